@@ -1,0 +1,7 @@
+#include "core/Registry.h"
+
+namespace art {
+
+void addSceneryArt(Registry& registry) { (void)registry; }
+
+} // namespace art
