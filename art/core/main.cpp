@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     }
 
     art::Registry registry;
-    art::addModelArt(registry);
+    art::addFaceArt(registry);
+    art::addBodyArt(registry);
     art::addSceneryArt(registry);
     art::addSoundArt(registry);
 

@@ -1,4 +1,4 @@
 # Sources of this area of the art, relative to art/.
-set(ART_MODEL_SOURCES
-  model/ModelArt.cpp
+set(ART_BODY_SOURCES
+  body/BodyArt.cpp
 )

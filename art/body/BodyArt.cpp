@@ -2,6 +2,6 @@
 
 namespace art {
 
-void addModelArt(Registry& registry) { (void)registry; }
+void addBodyArt(Registry& registry) { (void)registry; }
 
 } // namespace art

@@ -1,0 +1,7 @@
+#include "core/Registry.h"
+
+namespace art {
+
+void addFaceArt(Registry& registry) { (void)registry; }
+
+} // namespace art
