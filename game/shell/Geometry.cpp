@@ -1,0 +1,106 @@
+#include "game/shell/Geometry.h"
+
+#include <algorithm>
+
+namespace sparkle {
+
+bool isOrientationLandscape(Size frameSize) {
+    return frameSize.height > 0 && frameSize.width / frameSize.height > 1;
+}
+
+DeviceFlags deviceFlagsFor(Platform platform, Size frameSize) {
+    DeviceFlags flags;
+    const bool landscape = isOrientationLandscape(frameSize);
+    switch (platform) {
+    case Platform::DesktopPreview:
+        flags.isDesktopPreview = true;
+        // The preview has no device to ask, so the frame it was given names the class.
+        if (landscape) {
+            flags.isIPAD = frameSize.width == 2048;
+            flags.isIPHONE = frameSize.width == 960;
+            flags.isIPHONE5 = frameSize.width == 1136 && frameSize.height == 640;
+        } else {
+            flags.isIPAD = frameSize.width == 1536;
+            flags.isIPHONE = frameSize.width == 640;
+            flags.isIPHONE5 = frameSize.width == 640 && frameSize.height == 1136;
+        }
+        break;
+    case Platform::IPad:
+        flags.isIPAD = true;
+        break;
+    case Platform::IPhone:
+        flags.isIPHONE = true;
+        flags.isIPHONE5 = (landscape ? frameSize.width : frameSize.height) == 1136;
+        break;
+    case Platform::Android:
+        flags.isAndroid = true;
+        break;
+    }
+    return flags;
+}
+
+Canvas canvasFor(Size designResolution, Size visibleSize, Size frameSize) {
+    Canvas canvas;
+    canvas.designResolutionSize = designResolution;
+    canvas.origin = {0, std::max(0.0f, (visibleSize.height - designResolution.height) / 2)};
+    canvas.size = {visibleSize.width, std::min(visibleSize.height, designResolution.height)};
+    canvas.center = {canvas.origin.x + canvas.size.width / 2, canvas.origin.y + canvas.size.height / 2};
+    canvas.scaleFactor = std::max(canvas.size.width / frameSize.width, canvas.size.height / frameSize.height);
+    return canvas;
+}
+
+DeviceSelector DeviceSelector::forFlags(const DeviceFlags& flags) {
+    DeviceSelector selector;
+    selector.android_ = flags.isAndroid;
+    selector.ipad_ = flags.isIPAD;
+    selector.iphone5_ = flags.isIPHONE5;
+    return selector;
+}
+
+DeviceClass DeviceSelector::pick(bool iphone5Given, bool ipadGiven) const {
+    if (android_) {
+        return DeviceClass::IPhone5;
+    }
+    if (ipad_) {
+        return ipadGiven ? DeviceClass::IPad : DeviceClass::IPhone4;
+    }
+    if (iphone5_) {
+        return iphone5Given ? DeviceClass::IPhone5 : DeviceClass::IPhone4;
+    }
+    return DeviceClass::IPhone4;
+}
+
+namespace {
+DeviceSelector& processSelector() {
+    static DeviceSelector selector;
+    return selector;
+}
+} // namespace
+
+const DeviceSelector& currentDeviceSelector() {
+    return processSelector();
+}
+
+void installDeviceSelector(const DeviceSelector& selector) {
+    processSelector() = selector;
+}
+
+Size designResolutionFor(const DeviceSelector& selector, bool landscape) {
+    if (landscape) {
+        return selector.iOSValue(Size{960, 640}, Size{1136, 640}, Size{1024, 768});
+    }
+    return selector.iOSValue(Size{640, 960}, Size{640, 1136}, Size{768, 1024});
+}
+
+const char* deviceClassWord(const DeviceSelector& selector) {
+    return selector.iOSValue("iphone4", "iphone5", "ipad");
+}
+
+SoundVolumes soundMuteVolumes(bool mute, float defaultMusicVolume, float defaultEffectsVolume) {
+    if (mute) {
+        return {0.0f, 0.0f};
+    }
+    return {defaultMusicVolume, defaultEffectsVolume};
+}
+
+} // namespace sparkle
