@@ -1,0 +1,296 @@
+#include "native/Http.h"
+#include "native/NativeLog.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace sparkle {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A server on loopback; "/slow" answers only once released, so a short client time-out fires.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server_.Get("/feed", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"games":[{"name":"Pony"}]})", "application/json");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("not here", "text/plain");
+        });
+        server_.Get("/icon.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12), "image/png");
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(5000, 'x'), "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, 20s, [this] { return isReleased_; });
+            response.set_content("late", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // The socket listens from the bind on; wait only so that stop() finds the loop running.
+        while (!server_.is_running()) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    ~LoopbackServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        isReleased_ = true;
+        released_.notify_all();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+};
+
+// Stands in for the director: tasks posted from workers run on the test's own thread.
+class RenderQueue {
+public:
+    PostToRenderThread poster() {
+        return [this](std::function<void()> task) {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+            arrived_.notify_all();
+        };
+    }
+    // Runs tasks until `done` holds. The bound only keeps a broken client from hanging the run.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                if (!arrived_.wait_until(lock, giveUp, [this] { return !tasks_.empty(); })) {
+                    return false;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+        return true;
+    }
+    bool waitForTasks(size_t count) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, 20s, [this, count] { return tasks_.size() >= count; });
+    }
+    void runPending() {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks) {
+            task();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+struct Answer {
+    long status = -1;
+    std::string header;
+    std::string body;
+    std::thread::id thread;
+};
+
+class HttpTest : public testing::Test {
+protected:
+    HttpTest() {
+        setLogSink([this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            logLines.emplace_back(line);
+        });
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "http-XXXXXX").string();
+        directory = ::mkdtemp(pattern.data());
+    }
+    ~HttpTest() override {
+        setLogSink({});
+        std::filesystem::remove_all(directory);
+    }
+
+    HttpSettings settings() {
+        HttpSettings s;
+        s.post = queue.poster();
+        s.writableDirectory = directory;
+        s.connectTimeout = 2s;
+        s.totalTimeout = 10s;
+        return s;
+    }
+    HttpCallback recordInto(std::optional<Answer>& answer) {
+        return [&answer](long status, const std::string& header, const std::string& body) {
+            answer = Answer{status, header, body, std::this_thread::get_id()};
+        };
+    }
+    Answer wait(std::optional<Answer>& answer) {
+        EXPECT_TRUE(queue.runUntil([&answer] { return answer.has_value(); }));
+        return answer.value_or(Answer{});
+    }
+    bool logged(const std::string& part) {
+        std::lock_guard lock(logMutex);
+        for (const std::string& line : logLines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> directoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    LoopbackServer server;
+    RenderQueue queue;
+    std::filesystem::path directory;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(HttpTest, JsonAnswerArrivesOnTheRenderingThread) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    HttpRequest request = client.get(server.url("/feed"), recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_NE(got.header.find("application/json"), std::string::npos) << got.header;
+    EXPECT_EQ(got.body, R"({"games":[{"name":"Pony"}]})");
+    EXPECT_EQ(got.thread, std::this_thread::get_id());
+    EXPECT_FALSE(request.pending());
+}
+
+TEST_F(HttpTest, NonSuccessStatusIsReportedWithItsBody) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    HttpRequest request = client.get(server.url("/missing"), recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 404);
+    EXPECT_EQ(got.body, "not here");
+}
+
+TEST_F(HttpTest, TimeOutReportsNoStatusAndLogsTheAddress) {
+    HttpSettings s = settings();
+    s.totalTimeout = 300ms;
+    HttpClient client(s);
+    std::optional<Answer> answer;
+    HttpRequest request = client.get(server.url("/slow"), recordInto(answer));
+    const Answer got = wait(answer);
+    server.release();
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.body, "");
+    EXPECT_TRUE(logged(server.url("/slow")));
+}
+
+TEST_F(HttpTest, TextBodyOverTheCapIsRefused) {
+    HttpSettings s = settings();
+    s.maxTextBytes = 1000;
+    HttpClient client(s);
+    std::optional<Answer> answer;
+    HttpRequest request = client.get(server.url("/big"), recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.body, "");
+    EXPECT_TRUE(logged("larger than 1000 bytes"));
+}
+
+TEST_F(HttpTest, DownloadLandsInTheWritableDirectory) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    HttpRequest request = client.download(server.url("/icon.png"), "icon.png", recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, (directory / "icon.png").string());
+    std::ifstream file(directory / "icon.png", std::ios::binary);
+    std::ostringstream read;
+    read << file.rdbuf();
+    const std::string content = read.str();
+    EXPECT_EQ(content, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12));
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"icon.png"});
+}
+
+TEST_F(HttpTest, FailedDownloadLeavesNoFile) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    HttpRequest request = client.download(server.url("/missing"), "icon.png", recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 404);
+    EXPECT_EQ(got.body, "");
+    EXPECT_TRUE(directoryEntries().empty());
+}
+
+TEST_F(HttpTest, DownloadRefusesFileNamesThatAreNotPlain) {
+    HttpClient client(settings());
+    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                    std::string("../up.png"), std::string("a\\b"), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(HttpClient::checkFileName(name).ok());
+        std::optional<Answer> answer;
+        HttpRequest request = client.download(server.url("/icon.png"), name, recordInto(answer));
+        const Answer got = wait(answer);
+        EXPECT_EQ(got.status, 0);
+        EXPECT_TRUE(directoryEntries().empty());
+    }
+    EXPECT_TRUE(logged("refused"));
+    EXPECT_TRUE(HttpClient::checkFileName("..icon.png").ok());
+}
+
+TEST_F(HttpTest, OwnerGoneBeforeCompletionHearsNothing) {
+    std::optional<Answer> answer;
+    {
+        HttpClient client(settings());
+        {
+            HttpRequest request = client.get(server.url("/slow"), recordInto(answer));
+            EXPECT_TRUE(request.pending());
+        }
+        server.release();
+    } // the client waits for its workers here
+    queue.runPending();
+    EXPECT_FALSE(answer.has_value());
+}
+
+TEST_F(HttpTest, AnswerWaitingInTheQueueIsDroppedWhenTheOwnerLeaves) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    auto request = std::make_unique<HttpRequest>(client.get(server.url("/feed"), recordInto(answer)));
+    ASSERT_TRUE(queue.waitForTasks(1));
+    request.reset();
+    queue.runPending();
+    EXPECT_FALSE(answer.has_value());
+}
+
+} // namespace
+} // namespace sparkle
