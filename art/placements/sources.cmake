@@ -2,6 +2,7 @@
 # The generator draws by it and the scenes place by it, so layers line up by construction.
 add_library(sparkle-placements STATIC
   placements/Placements.cpp
+  placements/ToolPoints.cpp
 )
 target_include_directories(sparkle-placements PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/placements)
 sparkle_set_warnings(sparkle-placements)

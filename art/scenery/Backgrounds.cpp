@@ -1,0 +1,4 @@
+#include "Scenery.h"
+namespace art::scenery {
+void addBackgrounds(Registry&) {}
+} // namespace art::scenery

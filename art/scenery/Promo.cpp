@@ -1,0 +1,113 @@
+// More-games pictures (button, icon frame, list backgrounds, cells) and the round dab masks.
+
+#include "Scenery.h"
+#include "Symbols.h"
+
+#include "core/Draw.h"
+
+#include <cmath>
+#include <string>
+
+namespace art::scenery {
+
+using namespace art::draw;
+
+namespace {
+
+constexpr Rgb red = rgb(0xff5a6e);
+
+// The feed icons are shown at this size inside the frame.
+constexpr double iconSize = 114;
+
+void listBackground(cairo_t* cr, double w, double h) {
+    softShadow(cr, w / 2, h / 2 - 8, w / 2, h / 2, 0.35);
+    roundedRect(cr, 6, 8, w - 12, h - 14, 40);
+    fillVertical(cr, palette::lilacDeep, palette::lilac, 8, h - 6);
+    outline(cr, 5);
+    roundedRect(cr, 22, 24, w - 44, h - 46, 28);
+    fillVertical(cr, rgb(0xf4ecff), palette::white, 24, h - 22);
+    outline(cr, 3, palette::outlineLight);
+    for (int i = 0; i < 9; ++i) {
+        const double x = 40 + std::fmod(i * 173.0, w - 80), y = 40 + std::fmod(i * 311.0, h - 80);
+        star(cr, x, y, 10, 4.5, 5, i * 13.0);
+        setColor(cr, palette::lilac, 0.35);
+        cairo_fill(cr);
+    }
+}
+
+void listCell(cairo_t* cr, double w, double h) {
+    roundedRect(cr, 3, 3, w - 6, h - 6, 24);
+    fillVertical(cr, palette::pinkLight, palette::cream, 3, h - 3);
+    outline(cr, 3);
+    // A soft well where the icon sits: (20, h - icon - 20).
+    roundedRect(cr, 14, h - iconSize - 26, iconSize + 12, iconSize + 12, 24);
+    setColor(cr, palette::pink, 0.35);
+    cairo_fill(cr);
+    gloss(cr, w / 2, h - 18, w * 0.42, 8, 0.5);
+}
+
+void getButton(cairo_t* cr, double w, double h) {
+    pillButton(cr, 0, 0, w, h, palette::mintDeep);
+    playSymbol(cr, w / 2, h / 2 + 1, h * 0.62);
+}
+
+void roundDot(cairo_t* cr, double w, double h, double hardness) {
+    const double r = w / 2;
+    cairo_pattern_t* p = cairo_pattern_create_radial(r, r, 0, r, r, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, hardness, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, r, r, r, 0, 2 * 3.14159265358979323846);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+} // namespace
+
+void addPromo(Registry& registry) {
+    addPicture(registry, "moregames/mg.png", 130, 130, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w / 2, h / 2, w / 2 - 2, palette::gold);
+        gamepadSymbol(cr, w / 2, h / 2, w * 0.7);
+        sparkle(cr, w - 24, h - 22, 26);
+    });
+    addPicture(registry, "moregames/6.png", 136, 136, [](cairo_t* cr, double w, double h) {
+        const double inner = iconSize - 4, x = (w - inner) / 2;
+        roundedRect(cr, 4, 4, w - 8, h - 8, 30);
+        roundedRect(cr, x, x, inner, inner, 22);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        fillVertical(cr, palette::goldDeep, palette::lemon, 4, h - 4);
+        outline(cr, 3);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        gloss(cr, w / 2, h - 8, w * 0.3, 4, 0.7);
+        sparkle(cr, w - 12, h - 12, 22);
+    });
+    struct ListSet {
+        std::string folder;
+        int listWidth, listHeight;
+    };
+    const ListSet sets[6] = {{"moregames/i4/", 505, 690},           {"moregames/i5/", 522, 828},
+                             {"moregames/ipad/", 588, 850},         {"moregames/landscape/i4/", 639, 430},
+                             {"moregames/landscape/i5/", 719, 430}, {"moregames/landscape/ipad/", 717, 500}};
+    for (const auto& set : sets) {
+        addPicture(registry, set.folder + "bg.png", set.listWidth + 60, set.listHeight + 80, listBackground);
+        addPicture(registry, set.folder + "1.png", set.listWidth - 20, 190, listCell);
+        addPicture(registry, set.folder + "2.png", 80, 80, [](cairo_t* cr, double w, double h) {
+            roundButton(cr, w / 2, h / 2, w / 2 - 2, red);
+            crossSymbol(cr, w / 2, h / 2, w * 0.55);
+        });
+        addPicture(registry, set.folder + "3.png", 150, 50, getButton);
+    }
+}
+
+void addBrushes(Registry& registry) {
+    // Only the alpha counts: a solid core with a soft rim.
+    addPicture(registry, "dot-large.png", 64, 64,
+               [](cairo_t* cr, double w, double h) { roundDot(cr, w, h, 0.55); });
+    addPicture(registry, "dot-medium.png", 40, 40,
+               [](cairo_t* cr, double w, double h) { roundDot(cr, w, h, 0.55); });
+    addPicture(registry, "dot-small.png", 12, 12,
+               [](cairo_t* cr, double w, double h) { roundDot(cr, w, h, 0.6); });
+}
+
+} // namespace art::scenery

@@ -1,0 +1,4 @@
+#include "Scenery.h"
+namespace art::scenery {
+void addTools(Registry&) {}
+} // namespace art::scenery
