@@ -1,0 +1,102 @@
+#include "game/shell/Trackback.h"
+
+#include "game/shell/Cclog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <memory>
+#include <unwind.h>
+
+namespace sparkle {
+namespace {
+
+constexpr int kMaxFrames = 64;
+const char* const kDashes = "----------------------------------------";
+
+std::string describeFrame(void* address) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%p", address);
+    std::string frame = text;
+    Dl_info info{};
+    // Each address is a return address: one byte back stays inside the calling function even
+    // when the call was its last instruction.
+    if (::dladdr(static_cast<char*>(address) - 1, &info) == 0) {
+        return frame;
+    }
+    if (info.dli_sname != nullptr) {
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> demangled(
+            abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
+        frame += " in ";
+        frame += status == 0 && demangled ? demangled.get() : info.dli_sname;
+    }
+    if (info.dli_fname != nullptr) {
+        frame += " (";
+        frame += info.dli_fname;
+        frame += ")";
+    }
+    return frame;
+}
+
+struct Unwinding {
+    void* addresses[kMaxFrames] = {};
+    int count = 0;
+};
+
+_Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* user) {
+    auto* unwinding = static_cast<Unwinding*>(user);
+    if (unwinding->count == kMaxFrames) {
+        return _URC_END_OF_STACK;
+    }
+    unwinding->addresses[unwinding->count++] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    return _URC_NO_REASON;
+}
+
+} // namespace
+
+// Not inlined, so that the first frame is always this function's own and `skip` counts true
+// callers. The unwinder is used rather than backtrace(), which sanitizers wrap in frames of
+// their own.
+[[gnu::noinline]] CallTrace CallTrace::capture(int skip) {
+    Unwinding unwinding;
+    _Unwind_Backtrace(collectFrame, &unwinding);
+    CallTrace trace;
+    for (int i = 1 + skip; i < unwinding.count; ++i) {
+        trace.frames.push_back(describeFrame(unwinding.addresses[i]));
+    }
+    return trace;
+}
+
+GameError::GameError(const std::string& message)
+    : std::runtime_error(message), trace_(CallTrace::capture(1)) {}
+
+void __G__TRACKBACK__(std::string_view message, const CallTrace& trace) {
+    cclog("%s", kDashes);
+    cclog("STARTUP ERROR: %.*s", static_cast<int>(message.size()), message.data());
+    cclog("%s", "");
+    cclog("%s", "stack traceback:");
+    for (size_t i = 0; i < trace.frames.size(); ++i) {
+        cclog("\t#%zu %s", i, trace.frames[i].c_str());
+    }
+    cclog("%s", kDashes);
+}
+
+bool runUnderTrackback(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const GameError& error) {
+        __G__TRACKBACK__(error.what(), error.trace());
+    } catch (const std::exception& error) {
+        // Raised by a library, not by the game: the place it came from is gone, so the trace
+        // shows where it was caught.
+        __G__TRACKBACK__(error.what(), CallTrace::capture());
+    } catch (...) {
+        __G__TRACKBACK__("unknown error", CallTrace::capture());
+    }
+    return false;
+}
+
+} // namespace sparkle
