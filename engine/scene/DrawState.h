@@ -1,0 +1,21 @@
+#pragma once
+// What a node is drawn with, passed by value down the tree: the transform from the node's own
+// space (points, y up) to target pixels (y down), the opacity and colour inherited so far, and
+// the clipping rectangle in target pixels.
+
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sparkle {
+
+struct DrawState {
+    Affine transform;
+    uint8_t opacity = 255;
+    Color3B color = Color3B::white();
+    // Whole pixels of the target; nothing outside it is touched.
+    std::optional<Rect> clip;
+};
+
+} // namespace sparkle
