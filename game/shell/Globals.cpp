@@ -1,0 +1,76 @@
+#include "game/shell/Globals.h"
+
+namespace sparkle {
+
+void __G__initialiseGlobals(const PlatformFacts& facts, const std::function<void()>& createMoreGamesFeed) {
+    // The log function and the error handler need no setting up: they are plain functions.
+    __G__visibleSize = facts.visibleSize;
+    __G__visibleOrigin = facts.visibleOrigin;
+    __G__visibleCenter = {facts.visibleOrigin.x + facts.visibleSize.width / 2,
+                          facts.visibleOrigin.y + facts.visibleSize.height / 2};
+    __G__frameSize = facts.frameSize;
+    __G__isOrientationLandscape = isOrientationLandscape(facts.frameSize);
+
+    const DeviceFlags flags = deviceFlagsFor(facts.platform, facts.frameSize);
+    __G__isDesktopPreview = flags.isDesktopPreview;
+    __G__isIPAD = flags.isIPAD;
+    __G__isIPHONE = flags.isIPHONE;
+    __G__isIPHONE5 = flags.isIPHONE5;
+
+    // The three-way selectors first; Android replaces them below, once its flag is set.
+    DeviceFlags threeWay = flags;
+    threeWay.isAndroid = false;
+    installDeviceSelector(DeviceSelector::forFlags(threeWay));
+
+    __G__defaultMusicVolume = 0.6f;
+    __G__defaultEffectsVolume = 1.0f;
+    __G__isSoundMute = false;
+    __G__AppStoreID.clear();
+
+    if (createMoreGamesFeed) {
+        createMoreGamesFeed();
+    }
+
+    __G__characterId = 1;
+    __G__sceneId = 1;
+    __G__makeup2dressupLayer = nullptr;
+    __G__makeup2dressupLayer1 = nullptr;
+    __G__makeup2dressupLayer2 = nullptr;
+    __G__dressup2showLayer = nullptr;
+
+    __G__onApplicationDidFinishLaunching = nullptr;
+    __G__onApplicationWillEnterForeground = nullptr;
+    __G__onApplicationDidEnterBackground = nullptr;
+    __G__isBackground = false;
+
+    __G__isAndroid = flags.isAndroid;
+    if (__G__isAndroid) {
+        installDeviceSelector(DeviceSelector::forFlags(flags));
+    }
+    __G__isHomeInit = true;
+}
+
+void __G__setDesignResolutionSize(float width, float height) {
+    const Canvas canvas = canvasFor({width, height}, __G__visibleSize, __G__frameSize);
+    __G__designResolutionSize = canvas.designResolutionSize;
+    __G__canvasOrigin = canvas.origin;
+    __G__canvasSize = canvas.size;
+    __G__canvasCenter = canvas.center;
+    __G__canvasScaleFactor = canvas.scaleFactor;
+}
+
+void __G__resetAllInstance() {
+    __G__characterId = 1;
+    __G__sceneId = 1;
+    __G__makeup2dressupLayer = nullptr;
+    __G__makeup2dressupLayer1 = nullptr;
+    __G__makeup2dressupLayer2 = nullptr;
+    __G__dressup2showLayer = nullptr;
+}
+
+Rect __G__nodeRect(Vec2 position, Size contentSize) {
+    return {position.x - contentSize.width / 2, position.y - contentSize.height / 2, contentSize.width,
+            contentSize.height};
+}
+
+} // namespace sparkle

@@ -1,0 +1,75 @@
+#include "game/shell/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sparkle {
+namespace {
+
+TEST(Globals, InitialisationSetsGeometryFlagsAndDefaults) {
+    __G__AppStoreID = "stale";
+    __G__isHomeInit = false;
+    __G__initialiseGlobals({Platform::IPad, {768, 1024}, {0, 10}, {1536, 2048}});
+    EXPECT_EQ(__G__visibleSize, Size(768, 1024));
+    EXPECT_EQ(__G__visibleCenter, Vec2(384, 522));
+    EXPECT_EQ(__G__frameSize, Size(1536, 2048));
+    EXPECT_FALSE(__G__isOrientationLandscape);
+    EXPECT_TRUE(__G__isIPAD);
+    EXPECT_FALSE(__G__isIPHONE || __G__isIPHONE5 || __G__isAndroid || __G__isDesktopPreview);
+    EXPECT_EQ(__G__iOSValue(1, 2, 3), 3);
+    EXPECT_EQ(__G__AppStoreID, "");
+    EXPECT_EQ(__G__defaultMusicVolume, 0.6f);
+    EXPECT_EQ(__G__defaultEffectsVolume, 1.0f);
+    EXPECT_TRUE(__G__isHomeInit);
+}
+
+TEST(Globals, AndroidReplacesTheSelectorsAfterTheFeedIsMade) {
+    int pickSeenByFeed = 0;
+    __G__initialiseGlobals({Platform::Android, {1136, 640}, {0, 0}, {1920, 1080}},
+                           [&pickSeenByFeed] { pickSeenByFeed = __G__iOSValue(1, 2, 3); });
+    // The feed is made before the Android flag is set, so it still sees the three-way selector.
+    EXPECT_EQ(pickSeenByFeed, 1);
+    EXPECT_TRUE(__G__isAndroid);
+    EXPECT_TRUE(__G__isOrientationLandscape);
+    EXPECT_EQ(__G__iOSValue(1, 2, 3), 2);
+    EXPECT_EQ(__G__iOSValue2(1, 2), 1);
+}
+
+TEST(Globals, DesignResolutionComputesTheCanvas) {
+    __G__initialiseGlobals({Platform::DesktopPreview, {960, 720}, {0, 0}, {960, 720}});
+    __G__setDesignResolutionSize(960, 640);
+    EXPECT_EQ(__G__designResolutionSize, Size(960, 640));
+    EXPECT_EQ(__G__canvasOrigin, Vec2(0, 40));
+    EXPECT_EQ(__G__canvasSize, Size(960, 640));
+    EXPECT_EQ(__G__canvasCenter, Vec2(480, 360));
+    EXPECT_EQ(__G__canvasScaleFactor, 1.0f);
+}
+
+TEST(Globals, ResetReleasesTheHandOverReferences) {
+    // The slots only count references; a stand-in owner shows the count without a real layer.
+    auto owner = std::make_shared<int>(0);
+    auto asLayer = [&owner] { return std::shared_ptr<Layer>(owner, reinterpret_cast<Layer*>(owner.get())); };
+    __G__makeup2dressupLayer = asLayer();
+    __G__makeup2dressupLayer1 = asLayer();
+    __G__makeup2dressupLayer2 = asLayer();
+    __G__dressup2showLayer = asLayer();
+    __G__characterId = 3;
+    __G__sceneId = 2;
+    EXPECT_EQ(owner.use_count(), 5);
+    __G__resetAllInstance();
+    EXPECT_EQ(owner.use_count(), 1);
+    EXPECT_EQ(__G__makeup2dressupLayer, nullptr);
+    EXPECT_EQ(__G__dressup2showLayer, nullptr);
+    EXPECT_EQ(__G__characterId, 1);
+    EXPECT_EQ(__G__sceneId, 1);
+}
+
+TEST(Globals, NodeRectIsCentredOnThePosition) {
+    EXPECT_EQ(__G__nodeRect({100, 50}, {40, 20}), Rect(80, 40, 40, 20));
+    EXPECT_EQ(__G__nodeRect({0, 0}, {0, 0}), Rect(0, 0, 0, 0));
+}
+
+} // namespace
+} // namespace sparkle
