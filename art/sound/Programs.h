@@ -1,0 +1,40 @@
+#pragma once
+// The two outside programs of the sound art: espeak-ng speaks the voice clips, lame encodes every
+// MP3. Both are run with an argument vector, never through a shell, since our file names hold
+// spaces, apostrophes and "&".
+
+#include "sound/Pcm.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace art::sound {
+
+// A private folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs `argv[0]` (looked up on PATH) and waits. Throws std::runtime_error when it cannot start
+// or ends with a non-zero status.
+void runProgram(const std::vector<std::string>& argv);
+
+enum class Channels { Mono, Stereo };
+
+// Encodes the sound as a constant-bitrate MP3 at 44.1 kHz. lame's header records its encoder
+// delay and padding, so a gapless decoder loops the file without a gap.
+void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPerSecond);
+
+// The text spoken in our one child-friendly voice, trimmed and levelled.
+Pcm speak(const std::string& text);
+
+} // namespace art::sound
