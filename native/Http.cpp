@@ -1,6 +1,6 @@
 #include "native/Http.h"
 
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <curl/curl.h>
 
@@ -127,15 +127,15 @@ Outcome perform(HttpRequestState& state, const Job& job) {
             (job.finalPath.parent_path() / ("." + job.finalPath.filename().string() + ".XXXXXX")).string();
         transfer.fd = ::mkstemp(temporaryPath.data());
         if (transfer.fd < 0) {
-            logFormatted("HTTP: cannot create a temporary file in %s: %s",
-                         job.finalPath.parent_path().c_str(), std::strerror(errno));
+            log("HTTP: cannot create a temporary file in %s: %s", job.finalPath.parent_path().c_str(),
+                std::strerror(errno));
             return outcome;
         }
     }
 
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
-        logFormatted("HTTP: GET %s failed: cannot start a transfer", state.url.c_str());
+        log("HTTP: GET %s failed: cannot start a transfer", state.url.c_str());
         if (transfer.fd >= 0) {
             ::close(transfer.fd);
             ::unlink(temporaryPath.c_str());
@@ -172,21 +172,20 @@ Outcome perform(HttpRequestState& state, const Job& job) {
     bool complete = code == CURLE_OK;
     if (!complete && !state.cancelled) {
         if (transfer.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
-            logFormatted("HTTP: GET %s failed: the body is larger than %zu bytes", state.url.c_str(),
-                         job.limit);
+            log("HTTP: GET %s failed: the body is larger than %zu bytes", state.url.c_str(), job.limit);
         } else if (transfer.writeErrno != 0) {
-            logFormatted("HTTP: GET %s failed: cannot write %s: %s", state.url.c_str(), temporaryPath.c_str(),
-                         std::strerror(transfer.writeErrno));
+            log("HTTP: GET %s failed: cannot write %s: %s", state.url.c_str(), temporaryPath.c_str(),
+                std::strerror(transfer.writeErrno));
         } else {
-            logFormatted("HTTP: GET %s failed: %s", state.url.c_str(),
-                         errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
+            log("HTTP: GET %s failed: %s", state.url.c_str(),
+                errorText[0] != '\0' ? errorText : curl_easy_strerror(code));
         }
     }
 
     if (transfer.fd >= 0) {
         if (::close(transfer.fd) != 0 && complete) {
-            logFormatted("HTTP: GET %s failed: cannot write %s: %s", state.url.c_str(), temporaryPath.c_str(),
-                         std::strerror(errno));
+            log("HTTP: GET %s failed: cannot write %s: %s", state.url.c_str(), temporaryPath.c_str(),
+                std::strerror(errno));
             complete = false;
         }
         // Only a whole 200 answer replaces the file; anything else leaves no trace.
@@ -194,8 +193,8 @@ Outcome perform(HttpRequestState& state, const Job& job) {
             std::error_code error;
             std::filesystem::rename(temporaryPath, job.finalPath, error);
             if (error) {
-                logFormatted("HTTP: cannot rename %s to %s: %s", temporaryPath.c_str(), job.finalPath.c_str(),
-                             error.message().c_str());
+                log("HTTP: cannot rename %s to %s: %s", temporaryPath.c_str(), job.finalPath.c_str(),
+                    error.message().c_str());
                 ::unlink(temporaryPath.c_str());
                 complete = false;
             } else {
@@ -279,7 +278,7 @@ HttpRequest HttpClient::start(const std::string& url, HttpCallback callback, std
                               bool toFile) {
     auto state = std::make_shared<HttpRequestState>(url, std::move(callback));
     if (!settings_.post) {
-        logFormatted("HTTP: GET %s refused: no rendering thread to answer on", url.c_str());
+        log("HTTP: GET %s refused: no rendering thread to answer on", url.c_str());
         return HttpRequest(state);
     }
     Job job{settings_.connectTimeout,
@@ -294,13 +293,13 @@ HttpRequest HttpClient::start(const std::string& url, HttpCallback callback, std
                     c = '?';
                 }
             }
-            logFormatted("HTTP: GET %s refused: file name \"%s\" is %s", url.c_str(), shown.c_str(),
-                         name.error().c_str());
+            log("HTTP: GET %s refused: file name \"%s\" is %s", url.c_str(), shown.c_str(),
+                name.error().c_str());
             deliver(settings_.post, state, {});
             return HttpRequest(state);
         }
         if (settings_.writableDirectory.empty()) {
-            logFormatted("HTTP: GET %s refused: no writable directory for %s", url.c_str(), fileName.c_str());
+            log("HTTP: GET %s refused: no writable directory for %s", url.c_str(), fileName.c_str());
             deliver(settings_.post, state, {});
             return HttpRequest(state);
         }

@@ -1,6 +1,6 @@
 #include "native/LinkPolicy.h"
 
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -84,12 +84,12 @@ Status TracingLinkOpener::open(const std::string& url) {
 
 Status openURL(LinkOpener& opener, const std::string& url) {
     if (!isOpenableURL(url)) {
-        logFormatted("openURL: refused %s: only http, https and itms-apps links are opened", url.c_str());
+        log("openURL: refused %s: only http, https and itms-apps links are opened", url.c_str());
         return Error{"refused link " + url};
     }
     Status opened = opener.open(url);
     if (!opened) {
-        logFormatted("openURL: %s: %s", url.c_str(), opened.error().c_str());
+        log("openURL: %s: %s", url.c_str(), opened.error().c_str());
     }
     return opened;
 }

@@ -1,6 +1,6 @@
 #include "native/PhotoAlbum.h"
 
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -195,9 +195,9 @@ void PhotoAlbum::saveToPhotosAlbum(const std::string& picture,
                                    const std::function<void(const std::string& event)>& callback) {
     Result<std::filesystem::path> saved = save(picture);
     if (saved) {
-        logFormatted("PhotoAlbum: saved %s as %s", picture.c_str(), saved.value().c_str());
+        log("PhotoAlbum: saved %s as %s", picture.c_str(), saved.value().c_str());
     } else {
-        logFormatted("PhotoAlbum: cannot save %s: %s", picture.c_str(), saved.error().c_str());
+        log("PhotoAlbum: cannot save %s: %s", picture.c_str(), saved.error().c_str());
     }
     if (callback) {
         callback(saved ? kSaveToPhotosAlbumSuccess : kSaveToPhotosAlbumFailed);

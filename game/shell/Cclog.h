@@ -1,8 +1,8 @@
 #pragma once
-// `cclog`, the game's log function: formats like printf and writes one line. It writes through
-// the process's replaceable log sink (native/NativeLog.h), which tests capture.
+// `cclog`, the game's log function: formats like printf and writes one line through the engine's
+// logger, whose sink tests capture.
 
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 namespace sparkle {
 

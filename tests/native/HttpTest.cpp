@@ -1,5 +1,5 @@
 #include "native/Http.h"
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -128,7 +128,7 @@ struct Answer {
 class HttpTest : public testing::Test {
 protected:
     HttpTest() {
-        setLogSink([this](std::string_view line) {
+        Log::setSink([this](std::string_view line) {
             std::lock_guard lock(logMutex);
             logLines.emplace_back(line);
         });
@@ -136,7 +136,7 @@ protected:
         directory = ::mkdtemp(pattern.data());
     }
     ~HttpTest() override {
-        setLogSink({});
+        Log::setSink({});
         std::filesystem::remove_all(directory);
     }
 

@@ -1,5 +1,5 @@
 #include "native/LinkPolicy.h"
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,13 @@ TEST(LinkPolicy, OnlyWebAndStoreSchemesOpen) {
 
 TEST(LinkPolicy, RefusedLinkNeverReachesTheOpenerAndIsLogged) {
     std::vector<std::string> opened;
-    std::vector<std::string> log;
-    setLogSink([&log](std::string_view line) { log.emplace_back(line); });
+    LogCapture log;
     TracingLinkOpener opener([&opened](const std::string& url) { opened.push_back(url); });
     EXPECT_FALSE(openURL(opener, "file:///etc/passwd").ok());
     EXPECT_TRUE(openURL(opener, "https://example.com/more").ok());
-    setLogSink({});
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/more"});
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("file:///etc/passwd"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("file:///etc/passwd"), std::string::npos);
 }
 
 TEST(LinkPolicy, SystemOpenerPassesTheAddressAsOneArgumentWithoutAShell) {

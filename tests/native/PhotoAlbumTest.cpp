@@ -1,5 +1,5 @@
 #include "native/PhotoAlbum.h"
-#include "native/NativeLog.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,12 @@ protected:
         root = ::mkdtemp(pattern.data());
         picture = root / "screenshot.jpg";
         std::ofstream(picture, std::ios::binary) << "jpeg bytes";
-        setLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
-    ~PhotoAlbumTest() override {
-        setLogSink({});
-        std::filesystem::remove_all(root);
-    }
+    ~PhotoAlbumTest() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path root;
     std::filesystem::path picture;
-    std::vector<std::string> log;
+    LogCapture log;
     // A fixed clock, so every copy competes for the same time-stamped name.
     PhotoAlbum::Clock fixedClock = [] { return std::time_t(1766448000); };
 };
@@ -75,8 +71,8 @@ TEST_F(PhotoAlbumTest, CallbackHearsSuccessOrFailure) {
     album.saveToPhotosAlbum(picture.string(), record);
     album.saveToPhotosAlbum((root / "missing.jpg").string(), record);
     EXPECT_EQ(events, (std::vector<std::string>{"saveToPhotosAlbumSuccess", "saveToPhotosAlbumFailed"}));
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[1].find("missing.jpg"), std::string::npos) << log[1];
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("missing.jpg"), std::string::npos) << log.lines()[1];
 }
 
 TEST_F(PhotoAlbumTest, AlbumThatCannotBeCreatedFails) {

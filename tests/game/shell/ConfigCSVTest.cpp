@@ -1,5 +1,5 @@
 #include "game/shell/ConfigCSV.h"
-#include "game/shell/Cclog.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class CapturedLog {
-public:
-    CapturedLog() {
-        setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~CapturedLog() { setLogSink({}); }
-    Strings lines;
-};
+using CapturedLog = LogCapture;
 
 DeviceSelector selectorFor(Platform platform, Size frame) {
     return DeviceSelector::forFlags(deviceFlagsFor(platform, frame));
@@ -96,10 +89,10 @@ TEST(ConfigCSV, CreateLogsLineCountAndTime) {
     CapturedLog log;
     Result<ConfigCSV> config = ConfigCSV::createFromText("a\r\nb\r\n", "app.csv", kIphone4);
     ASSERT_TRUE(config.ok());
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "total 3 CSV lines in file app.csv");
-    EXPECT_TRUE(std::regex_match(log.lines[1], std::regex(R"(ConfigCSV: CSV parsed in \d+\.\d\d seconds)")))
-        << log.lines[1];
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "total 3 CSV lines in file app.csv");
+    EXPECT_TRUE(std::regex_match(log.lines()[1], std::regex(R"(ConfigCSV: CSV parsed in \d+\.\d\d seconds)")))
+        << log.lines()[1];
 }
 
 TEST(ConfigCSV, FormatErrorNamesFileAndLine) {
@@ -117,9 +110,9 @@ TEST(ConfigCSV, UnreadableFileGivesAnEmptyReaderAndSaysSo) {
     ASSERT_TRUE(config.ok());
     EXPECT_FALSE(config.value().string("appstore id"));
     EXPECT_TRUE(config.value().line("appstore id").empty());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("missing/app.csv"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("no such file"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("missing/app.csv"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("no such file"), std::string::npos) << log.lines()[0];
 }
 
 TEST(ConfigCSV, CreateReadsThroughTheReader) {

@@ -1,5 +1,5 @@
 #include "game/shell/Trackback.h"
-#include "game/shell/Cclog.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,11 @@ namespace sparkle::trackback_test {
 namespace sparkle {
 namespace {
 
-class Lines {
-public:
-    Lines() {
-        setLogSink([this](std::string_view line) { all.emplace_back(line); });
-    }
-    ~Lines() { setLogSink({}); }
-    std::vector<std::string> all;
-};
-
 const std::string kDashes(40, '-');
 
 TEST(Trackback, LogsTheErrorAndTheTraceOfWhereItWasRaised) {
-    Lines log;
+    LogCapture capture;
+    const std::vector<std::string>& lines = capture.lines();
     bool ranOn = false;
     const bool finished = runUnderTrackback([&ranOn] {
         trackback_test::startUp();
@@ -44,29 +36,31 @@ TEST(Trackback, LogsTheErrorAndTheTraceOfWhereItWasRaised) {
     });
     EXPECT_FALSE(finished);
     EXPECT_FALSE(ranOn);
-    ASSERT_GE(log.all.size(), 6u);
-    EXPECT_EQ(log.all[0], kDashes);
-    EXPECT_EQ(log.all[1], "STARTUP ERROR: app.csv line 3: quoted field without its closing quote");
-    EXPECT_EQ(log.all[2], "");
-    EXPECT_EQ(log.all[3], "stack traceback:");
-    EXPECT_EQ(log.all.back(), kDashes);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], kDashes);
+    EXPECT_EQ(lines[1], "STARTUP ERROR: app.csv line 3: quoted field without its closing quote");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "stack traceback:");
+    EXPECT_EQ(lines.back(), kDashes);
     // Innermost first: the raising function, then its caller.
-    ASSERT_NE(log.all[4].find("raiseFromDeepInside"), std::string::npos) << log.all[4];
-    EXPECT_NE(log.all[5].find("startUp"), std::string::npos) << log.all[5];
+    ASSERT_NE(lines[4].find("raiseFromDeepInside"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("startUp"), std::string::npos) << lines[5];
 }
 
 TEST(Trackback, OtherExceptionsAreLoggedToo) {
-    Lines log;
+    LogCapture capture;
+    const std::vector<std::string>& lines = capture.lines();
     EXPECT_FALSE(runUnderTrackback([] { throw std::runtime_error("bad thing"); }));
-    ASSERT_GE(log.all.size(), 4u);
-    EXPECT_EQ(log.all[1], "STARTUP ERROR: bad thing");
-    EXPECT_EQ(log.all.back(), kDashes);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "STARTUP ERROR: bad thing");
+    EXPECT_EQ(lines.back(), kDashes);
 }
 
 TEST(Trackback, BodyThatFinishesLogsNothing) {
-    Lines log;
+    LogCapture capture;
+    const std::vector<std::string>& lines = capture.lines();
     EXPECT_TRUE(runUnderTrackback([] {}));
-    EXPECT_TRUE(log.all.empty());
+    EXPECT_TRUE(lines.empty());
 }
 
 } // namespace
