@@ -1,0 +1,222 @@
+#include "engine/director/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+
+namespace sparkle {
+
+namespace {
+
+std::unique_ptr<Director>& slot() {
+    static std::unique_ptr<Director> director;
+    return director;
+}
+
+constexpr double TIME_EPSILON = 1e-6;
+
+} // namespace
+
+Director& Director::instance() {
+    auto& director = slot();
+    if (!director) {
+        director = std::make_unique<Director>();
+    }
+    return *director;
+}
+
+void Director::reset() {
+    // The old director exits its scenes while instance() already answers with the new one,
+    // so that exit handlers asking for geometry do not resurrect the old.
+    auto old = std::move(slot());
+    slot() = std::make_unique<Director>();
+    old.reset();
+}
+
+Director::Director() = default;
+
+Director::~Director() {
+    if (outgoing_) {
+        exitScene(outgoing_);
+    }
+    if (running_) {
+        exitScene(running_);
+    }
+}
+
+// --- Geometry ---
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = pixels;
+    updateVisibleArea();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    designSize_ = {width, height};
+    hasDesignSize_ = true;
+    updateVisibleArea();
+}
+
+void Director::updateVisibleArea() {
+    visibleOrigin_ = {0, 0};
+    if (!hasDesignSize_ || frameSize_.width <= 0) {
+        visibleSize_ = frameSize_;
+        return;
+    }
+    visibleSize_ = {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
+}
+
+// --- Scenes ---
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (!scene) {
+        log("Director::runWithScene: null scene ignored");
+        return;
+    }
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    running_ = std::move(scene);
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+    replaceScene(std::move(scene), 0);
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene, float fadeSeconds) {
+    if (!scene) {
+        log("Director::replaceScene: null scene ignored");
+        return;
+    }
+    pending_ = PendingChange{std::move(scene), std::max(0.0f, fadeSeconds)};
+}
+
+void Director::exitScene(const std::shared_ptr<Scene>& scene) {
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+}
+
+void Director::applyPendingChange() {
+    if (!pending_) {
+        return;
+    }
+    PendingChange change = std::move(*pending_);
+    pending_.reset();
+    // A change during a fade ends that fade first.
+    if (outgoing_) {
+        finishFade();
+    }
+    if (change.scene == running_) {
+        return;
+    }
+    auto old = std::move(running_);
+    heldTouch_.reset();
+    if (change.fadeSeconds > 0 && old) {
+        outgoing_ = std::move(old);
+        fadeDuration_ = change.fadeSeconds;
+        fadeElapsed_ = 0;
+        running_ = std::move(change.scene);
+        running_->onEnter();
+        return;
+    }
+    if (old) {
+        exitScene(old);
+    }
+    running_ = std::move(change.scene);
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::finishFade() {
+    auto old = std::move(outgoing_);
+    outgoing_.reset();
+    exitScene(old);
+    if (running_) {
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+// --- Time ---
+
+void Director::post(std::function<void()> call) {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(call));
+}
+
+void Director::tick(float dt) {
+    ++frames_;
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        calls.swap(posted_);
+    }
+    for (auto& call : calls) {
+        if (call) {
+            call();
+        }
+    }
+
+    if (!paused_) {
+        std::vector<std::shared_ptr<Node>> roots;
+        if (outgoing_) {
+            roots.push_back(outgoing_);
+        }
+        if (running_) {
+            roots.push_back(running_);
+        }
+        Scheduler::update(roots, dt);
+        if (outgoing_) {
+            fadeElapsed_ += dt;
+            if (fadeElapsed_ + TIME_EPSILON >= fadeDuration_) {
+                finishFade();
+            }
+        }
+    }
+    applyPendingChange();
+}
+
+// --- Touches ---
+
+bool Director::handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId) {
+    if (phase == TouchPhase::Began) {
+        if (heldTouch_) {
+            return false;
+        }
+        if (!running_) {
+            return false;
+        }
+        // Topmost first; a snapshot, as a handler may change the scene's children.
+        const auto children = running_->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const std::shared_ptr<Node>& receiver = *it;
+            if (!receiver->isTouchDispatchingEnabled() || receiver->getParent() != running_.get()) {
+                continue;
+            }
+            if (receiver->onTouch(TouchPhase::Began, worldPoint)) {
+                heldTouch_ = HeldTouch{touchId, receiver};
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!heldTouch_ || heldTouch_->id != touchId) {
+        return false;
+    }
+    auto receiver = heldTouch_->receiver.lock();
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        heldTouch_.reset();
+    }
+    if (!receiver) {
+        return false;
+    }
+    receiver->onTouch(phase, worldPoint);
+    return true;
+}
+
+} // namespace sparkle

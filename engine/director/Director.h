@@ -1,0 +1,124 @@
+#pragma once
+// The director runs one scene at a time: it changes scenes (at once or through a fade to black),
+// keeps the screen geometry, advances time for timers and actions, delivers touches to the
+// running scene and draws frames. The host owns the clock and calls tick(dt).
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Node.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace sparkle {
+
+class Image;
+class Scene;
+
+enum class ResolutionPolicy { FixedWidth };
+enum class Platform { Desktop, IOS, Android };
+
+class Director {
+public:
+    static Director& instance();
+    // Drops the running scenes (they exit and are cleaned up) and starts a fresh director.
+    static void reset();
+
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- Geometry ---
+    // The frame in pixels; before a design resolution is set, one point per pixel.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    // Fixed width: the design width is kept and the height follows the frame's proportions.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    Size getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return visibleOrigin_; }
+    Size getWinSize() const { return visibleSize_; }
+
+    void setTargetPlatform(Platform platform) { platform_ = platform; }
+    Platform getTargetPlatform() const { return platform_; }
+
+    // --- Scenes ---
+    // Enters the first scene at once (enter, then enter-transition-finished).
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // The change happens at the end of the current or next tick: the old scene's
+    // exit-transition-start, exit and cleanup, then the new scene's enter and
+    // enter-transition-finished.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    // A fade through black lasting fadeSeconds. The new scene enters when the fade starts and is
+    // the running scene from then on; both scenes run their timers and actions during the fade.
+    // At its end the old scene gets exit-transition-start, exit and cleanup, then the new scene
+    // enter-transition-finished. Touches go to the new scene only.
+    void replaceScene(std::shared_ptr<Scene> scene, float fadeSeconds);
+    std::shared_ptr<Scene> getRunningScene() const { return running_; }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+
+    // Paused, timers, actions and fades stand still; posted calls, scene changes and drawing go on.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // --- Time ---
+    // One frame: posted calls, then timers and actions of the scenes, then fade progress and
+    // pending scene changes.
+    void tick(float dt);
+    // Thread-safe: the call runs on the engine's thread at the start of the next tick.
+    void post(std::function<void()> call);
+    uint64_t getTotalFrames() const { return frames_; }
+
+    // --- Drawing ---
+    // The frame at the visible size in points, one pixel per point, origin at the top left.
+    std::shared_ptr<Image> renderFrame();
+
+    // --- Touches ---
+    // One touch at a time reaches the running scene: a "began" goes to the scene's children that
+    // enabled touch dispatching, topmost first, until one accepts it; only that touch's later
+    // phases then reach that node. A second finger while a touch is held is not delivered, nor
+    // are later phases of a touch whose "began" nobody accepted. Returns whether it was
+    // delivered (for "began": accepted).
+    bool handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId);
+
+private:
+    struct PendingChange {
+        std::shared_ptr<Scene> scene;
+        float fadeSeconds = 0;
+    };
+    struct HeldTouch {
+        int id = 0;
+        std::weak_ptr<Node> receiver;
+    };
+
+    void updateVisibleArea();
+    void applyPendingChange();
+    void finishFade();
+    void exitScene(const std::shared_ptr<Scene>& scene);
+
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+    bool hasDesignSize_ = false;
+    Size visibleSize_{640, 1136};
+    Vec2 visibleOrigin_;
+    Platform platform_ = Platform::Desktop;
+
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> outgoing_;
+    float fadeDuration_ = 0;
+    double fadeElapsed_ = 0;
+    std::optional<PendingChange> pending_;
+    bool paused_ = false;
+    uint64_t frames_ = 0;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::optional<HeldTouch> heldTouch_;
+};
+
+} // namespace sparkle

@@ -1,0 +1,237 @@
+#include "engine/director/Director.h"
+#include "engine/scene/LayerNode.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sparkle {
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+using Journal = std::vector<std::string>;
+
+class RecordingScene : public Scene {
+public:
+    RecordingScene(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
+    static std::shared_ptr<RecordingScene> create(std::string name, Journal& journal) {
+        return std::make_shared<RecordingScene>(std::move(name), journal);
+    }
+    void onEnter() override {
+        journal_.push_back(name_ + ":enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        journal_.push_back(name_ + ":enterDone");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        journal_.push_back(name_ + ":exitStart");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        journal_.push_back(name_ + ":exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        journal_.push_back(name_ + ":cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    std::string name_;
+    Journal& journal_;
+};
+
+// A scene root that logs the touches it gets and accepts "began" when told to.
+class TouchRoot : public LayerNode {
+public:
+    TouchRoot(std::string name, Journal& journal, bool accept)
+        : name_(std::move(name)), journal_(journal), accept_(accept) {
+        setTouchDispatchingEnabled(true);
+    }
+    bool onTouch(TouchPhase phase, Vec2 point) override {
+        static const char* names[] = {"began", "moved", "ended", "cancelled"};
+        journal_.push_back(name_ + ":" + names[static_cast<int>(phase)] + "@" + std::to_string(int(point.x)));
+        return accept_;
+    }
+
+private:
+    std::string name_;
+    Journal& journal_;
+    bool accept_;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::reset(); }
+    void TearDown() override { Director::reset(); }
+    Director& director() { return Director::instance(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            director().tick(FRAME);
+        }
+    }
+    Journal journal;
+};
+
+TEST_F(DirectorTest, FixedWidthKeepsTheDesignWidth) {
+    struct Case {
+        Size frame;
+        Size visible;
+    };
+    for (const Case c :
+         {Case{{640, 1136}, {640, 1136}}, Case{{640, 960}, {640, 960}}, Case{{1536, 2048}, {640, 853.333f}},
+          Case{{720, 1280}, {640, 1137.778f}}, Case{{1136, 640}, {640, 360.563f}}}) {
+        Director::reset();
+        director().setFrameSize(c.frame);
+        EXPECT_EQ(director().getVisibleSize(), c.frame) << "before a design resolution";
+        director().setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedWidth);
+        EXPECT_NEAR(director().getVisibleSize().width, c.visible.width, 1e-2) << c.frame;
+        EXPECT_NEAR(director().getVisibleSize().height, c.visible.height, 1e-2) << c.frame;
+        EXPECT_EQ(director().getVisibleOrigin(), Vec2(0, 0));
+        EXPECT_EQ(director().getWinSize(), director().getVisibleSize());
+        EXPECT_EQ(director().getFrameSize(), c.frame);
+    }
+}
+
+TEST_F(DirectorTest, LayersAndScenesTakeTheVisibleSize) {
+    director().setFrameSize({1536, 2048});
+    director().setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(LayerNode::create()->getContentSize(), director().getVisibleSize());
+    EXPECT_EQ(Scene::create()->getContentSize(), director().getVisibleSize());
+    EXPECT_TRUE(LayerNode::create()->isIgnoreAnchorPointForPosition());
+}
+
+TEST_F(DirectorTest, ReplacingWithoutFadeExitsTheOldSceneThenEntersTheNew) {
+    auto first = RecordingScene::create("a", journal);
+    director().runWithScene(first);
+    EXPECT_EQ(journal, (Journal{"a:enter", "a:enterDone"}));
+    EXPECT_EQ(director().getRunningScene(), first);
+
+    journal.clear();
+    auto second = RecordingScene::create("b", journal);
+    director().replaceScene(second);
+    EXPECT_TRUE(journal.empty()); // at the end of the next tick
+    EXPECT_EQ(director().getRunningScene(), first);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"a:exitStart", "a:exit", "a:cleanup", "b:enter", "b:enterDone"}));
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_FALSE(first->isRunning());
+}
+
+TEST_F(DirectorTest, AFadeKeepsBothScenesAliveUntilItsEnd) {
+    auto first = RecordingScene::create("a", journal);
+    director().runWithScene(first);
+    int oldTimer = 0;
+    first->schedule([&](float) { ++oldTimer; }, 0);
+    frames(1);
+
+    journal.clear();
+    auto second = RecordingScene::create("b", journal);
+    director().replaceScene(second, 0.2f);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"b:enter"}));
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_TRUE(director().isInTransition());
+    EXPECT_TRUE(first->isRunning());
+
+    const int before = oldTimer;
+    frames(11); // 0.1833 s into the fade
+    EXPECT_EQ(oldTimer, before + 11);
+    EXPECT_EQ(journal, (Journal{"b:enter"}));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"b:enter", "a:exitStart", "a:exit", "a:cleanup", "b:enterDone"}));
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_FALSE(first->isRunning());
+}
+
+TEST_F(DirectorTest, PauseStopsTimersButNotPostedCalls) {
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    int timer = 0;
+    int posted = 0;
+    scene->schedule([&](float) { ++timer; }, 0);
+    director().pause();
+    director().post([&] { ++posted; });
+    frames(3);
+    EXPECT_EQ(timer, 0);
+    EXPECT_EQ(posted, 1);
+    director().resume();
+    frames(2);
+    EXPECT_EQ(timer, 2);
+}
+
+TEST_F(DirectorTest, CallsPostedFromOtherThreadsRunAtTheNextTick) {
+    int posted = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            director().post([&] { ++posted; });
+        }
+    });
+    worker.join();
+    EXPECT_EQ(posted, 0);
+    frames(1);
+    EXPECT_EQ(posted, 100);
+}
+
+TEST_F(DirectorTest, OneTouchAtATimeReachesTheAcceptingRoot) {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<TouchRoot>("low", journal, true), 0);
+    scene->addChild(std::make_shared<TouchRoot>("top", journal, true), 1);
+    director().runWithScene(scene);
+
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {10, 0}, 1));
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Began, {20, 0}, 2)); // second finger
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Moved, {21, 0}, 2));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Moved, {11, 0}, 1));
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Ended, {22, 0}, 2));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Ended, {12, 0}, 1));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {30, 0}, 2));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Cancelled, {31, 0}, 2));
+    EXPECT_EQ(journal,
+              (Journal{"top:began@10", "top:moved@11", "top:ended@12", "top:began@30", "top:cancelled@31"}));
+}
+
+TEST_F(DirectorTest, LaterPhasesFollowOnlyAnAcceptedBegan) {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<TouchRoot>("low", journal, true), 0);
+    scene->addChild(std::make_shared<TouchRoot>("top", journal, false), 1);
+    auto silent = LayerNode::create(); // dispatching not enabled: never asked
+    scene->addChild(silent, 2);
+    director().runWithScene(scene);
+
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {1, 0}, 1));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Ended, {2, 0}, 1));
+    EXPECT_EQ(journal, (Journal{"top:began@1", "low:began@1", "low:ended@2"}));
+
+    journal.clear();
+    scene->removeAllChildren();
+    scene->addChild(std::make_shared<TouchRoot>("refusing", journal, false));
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Began, {3, 0}, 1));
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Moved, {4, 0}, 1));
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Ended, {5, 0}, 1));
+    EXPECT_EQ(journal, (Journal{"refusing:began@3"}));
+}
+
+TEST_F(DirectorTest, ASceneChangeDropsTheHeldTouch) {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<TouchRoot>("old", journal, true));
+    director().runWithScene(scene);
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {1, 0}, 1));
+
+    auto next = Scene::create();
+    next->addChild(std::make_shared<TouchRoot>("new", journal, true));
+    director().replaceScene(next);
+    frames(1);
+    EXPECT_FALSE(director().handleTouch(TouchPhase::Ended, {2, 0}, 1));
+    EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {3, 0}, 2));
+    EXPECT_EQ(journal, (Journal{"old:began@1", "new:began@3"}));
+}
+
+} // namespace
+} // namespace sparkle
