@@ -65,13 +65,13 @@ void activityBadge(cairo_t* cr, double w, double h, Rgb base, Category category,
     sparkle(cr, cx + r * 0.72, cy + r * 0.72, 30, palette::lemon);
 }
 
+} // namespace
+
 void titleLettering(cairo_t* cr, double w, double h) {
     // Two lines of soft round lettering with sparkles; the crown sits on the first letter.
     const double size1 = 118, size2 = 92;
     const double line1 = h - 120, line2 = 22;
-    for (int i = 0; i < 3; ++i) {
-        softShadow(cr, w / 2, h / 2 - 6, w * 0.5, h * 0.42, 0.12);
-    }
+    softShadow(cr, w / 2, h / 2, w * 0.5, h * 0.46, 0.55, palette::white);
     lettering(cr, "Sparkle", w / 2 + 3, line1 - 6, size1, palette::shadow, palette::shadow, 11,
               palette::shadow);
     lettering(cr, "Sparkle", w / 2, line1, size1, palette::pinkDeep, palette::pinkLight, 9);
@@ -95,6 +95,8 @@ void titleLettering(cairo_t* cr, double w, double h) {
     star(cr, w - 30, h * 0.45, 14, 6);
     fillFlat(cr, palette::pink, 3);
 }
+
+namespace {
 
 void popupPanel(cairo_t* cr, double w, double h) {
     softShadow(cr, w / 2, h / 2 - 8, w / 2, h / 2, 0.35);

@@ -68,7 +68,19 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
 
 bool writeSheet(const fs::path& tree, const fs::path& folder, std::vector<fs::path> files,
                 const fs::path& out) {
-    std::sort(files.begin(), files.end());
+    // Numbered pictures in number order (2 before 10), the rest by name.
+    const auto number = [](const fs::path& p) {
+        const std::string stem = p.stem().string();
+        return !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos ? std::stol(stem)
+                                                                                          : -1L;
+    };
+    std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+        const long na = number(a), nb = number(b);
+        if ((na < 0) != (nb < 0)) {
+            return na >= 0;
+        }
+        return na >= 0 && na != nb ? na < nb : a < b;
+    });
     const int count = static_cast<int>(files.size());
     const int cols = std::min(columns, count), rows = (count + columns - 1) / columns;
     const int width = cols * (cell + pad) + pad, height = rows * (cell + label + pad) + pad + 30;

@@ -29,6 +29,9 @@ void playSymbol(cairo_t* cr, double cx, double cy, double size);
 void noSymbol(cairo_t* cr, double cx, double cy, double size); // a struck circle: "no item"
 void gamepadSymbol(cairo_t* cr, double cx, double cy, double size);
 
+// The game's title lettering, drawn into a box of `width` x `height` (580 x 300 at full size).
+void titleLettering(cairo_t* cr, double width, double height);
+
 // Category pictures, in colour.
 enum class Category {
     EyeColour,
