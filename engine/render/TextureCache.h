@@ -1,0 +1,51 @@
+#pragma once
+// Pictures loaded once by name and shared: every sprite showing "home/2.png" draws the same
+// Texture. The cache holds one reference; removeUnusedTextures drops those nobody else holds.
+
+#include "engine/math/Geometry.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sparkle {
+
+class Image;
+
+// An immutable picture, one pixel per point.
+struct Texture {
+    std::shared_ptr<const Image> image;
+    // The full path it was loaded from, or the key it was added under.
+    std::string key;
+
+    Size size() const;
+};
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Loads the picture found for `filename` through the search paths, or gives the one already
+    // loaded from the same file. A missing or broken picture is logged with its path: null.
+    std::shared_ptr<Texture> addImage(const std::string& filename);
+    // A picture made in code, kept under `key` (a later call with the same key gives the first).
+    std::shared_ptr<Texture> addImage(std::shared_ptr<const Image> image, const std::string& key);
+    // The cached texture for a file name or key, without loading; null when not cached.
+    std::shared_ptr<Texture> textureForKey(const std::string& filenameOrKey) const;
+
+    void removeTexture(const std::shared_ptr<Texture>& texture);
+    void removeTextureForKey(const std::string& filenameOrKey);
+    // Drops every texture that only the cache holds (no sprite, frame or caller keeps it).
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    // The key a name is cached under: its full path when the file exists, else the name itself.
+    std::string keyFor(const std::string& filenameOrKey) const;
+
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+};
+
+} // namespace sparkle

@@ -1,0 +1,140 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Codec.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sparkle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A root with assets/iPhone/ as search path, holding a 3x2 picture "a.png", a 1x1 "b.png" and
+// "broken.png", which is not a picture.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sparkle-textures-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "assets/iPhone");
+        ASSERT_TRUE(savePng(*Image::create(3, 2), (root / "assets/iPhone/a.png").string()).ok());
+        ASSERT_TRUE(savePng(*Image::create(1, 1), (root / "assets/iPhone/b.png").string()).ok());
+        std::ofstream(root / "assets/iPhone/broken.png") << "not a picture";
+        FileUtils::getInstance().setResourceRoot(root.string());
+        FileUtils::getInstance().addSearchPath("assets/iPhone");
+        cache.removeAllTextures();
+    }
+    void TearDown() override {
+        FileUtils::getInstance().setResourceRoot("");
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+    TextureCache cache;
+};
+
+TEST_F(TextureCacheTest, APictureIsLoadedOnceAndShared) {
+    std::shared_ptr<Texture> first = cache.addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), Size(3, 2));
+    EXPECT_EQ(first->key, (root / "assets/iPhone/a.png").string());
+    // The same name, another name of the same file, and a lookup all give the one texture.
+    EXPECT_EQ(cache.addImage("a.png"), first);
+    EXPECT_EQ(cache.addImage("assets/iPhone/a.png"), first);
+    EXPECT_EQ(cache.textureForKey("a.png"), first);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_EQ(cache.textureForKey("b.png"), nullptr); // looking up does not load
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsWhatOthersHold) {
+    std::shared_ptr<Texture> held = cache.addImage("a.png");
+    cache.addImage("b.png"); // dropped by the caller at once
+    std::shared_ptr<SpriteFrame> frame =
+        SpriteFrame::create(cache.addImage(Image::create(4, 4), "made-in-code"));
+    ASSERT_EQ(cache.textureCount(), 3u);
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.textureForKey("a.png"), held);
+    EXPECT_EQ(cache.textureForKey("b.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("made-in-code"), nullptr);
+
+    held.reset();
+    frame.reset();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 0u);
+    // Loaded again on demand, as a new texture.
+    EXPECT_NE(cache.addImage("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedWithTheirPath) {
+    struct Case {
+        const char* name;
+        std::string logStart;
+    };
+    const Case cases[] = {
+        {"missing.png", "image not found: missing.png"},
+        {"broken.png", "cannot load image " + (root / "assets/iPhone/broken.png").string() + ": "},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(cache.addImage(c.name), nullptr) << c.name;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.name;
+        EXPECT_EQ(capture.lines()[0].rfind(c.logStart, 0), 0u) << capture.lines()[0];
+    }
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovingByTextureOrNameOrAll) {
+    std::shared_ptr<Texture> a = cache.addImage("a.png");
+    cache.addImage("b.png");
+    cache.addImage(Image::create(1, 1), "dot");
+    cache.removeTexture(a);
+    EXPECT_EQ(cache.textureForKey("a.png"), nullptr);
+    EXPECT_NE(cache.addImage("a.png"), a); // a new load, though `a` lives on for its holder
+    cache.removeTextureForKey("b.png");
+    cache.removeTextureForKey("dot");
+    EXPECT_EQ(cache.textureCount(), 1u);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST(SpriteFrameCache, FramesAreFoundByNameAndKeepTheirGeometry) {
+    auto texture = std::make_shared<Texture>();
+    texture->image = Image::create(64, 32);
+    SpriteFrameCache frames;
+    frames.addSpriteFrame(SpriteFrame::create(texture, Rect(2, 4, 10, 20), true, Vec2(1, -1), Size(22, 12)),
+                          "nose.png");
+    frames.addSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 10, 20), true), "turned.png");
+    frames.addSpriteFrame(SpriteFrame::create(texture), "whole.png");
+
+    std::shared_ptr<SpriteFrame> nose = frames.spriteFrameByName("nose.png");
+    ASSERT_NE(nose, nullptr);
+    EXPECT_EQ(nose->texture, texture);
+    EXPECT_EQ(nose->rect, Rect(2, 4, 10, 20));
+    EXPECT_TRUE(nose->rotated);
+    EXPECT_EQ(nose->offset, Vec2(1, -1));
+    EXPECT_EQ(nose->originalSize, Size(22, 12));
+    // Untrimmed: as large as the rectangle, turned back when stored turned.
+    EXPECT_EQ(frames.spriteFrameByName("turned.png")->originalSize, Size(20, 10));
+    EXPECT_EQ(frames.spriteFrameByName("whole.png")->rect, Rect(0, 0, 64, 32));
+    EXPECT_EQ(frames.spriteFrameByName("none.png"), nullptr);
+
+    std::shared_ptr<SpriteFrame> shown = frames.spriteFrameByName("whole.png");
+    frames.removeUnusedSpriteFrames();
+    EXPECT_EQ(frames.frameCount(), 1u);
+    frames.removeSpriteFrames();
+    EXPECT_EQ(frames.spriteFrameByName("whole.png"), nullptr);
+}
+
+} // namespace
+} // namespace sparkle
