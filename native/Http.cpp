@@ -267,15 +267,17 @@ Status HttpClient::checkFileName(std::string_view fileName) {
 }
 
 HttpRequest HttpClient::get(const std::string& url, HttpCallback callback) {
-    return start(url, std::move(callback), {}, false);
+    return start(url, std::move(callback), nullptr, {});
 }
 
-HttpRequest HttpClient::download(const std::string& url, const std::string& fileName, HttpCallback callback) {
-    return start(url, std::move(callback), fileName, true);
+HttpRequest HttpClient::download(const std::string& url, const std::filesystem::path& directory,
+                                 const std::string& fileName, HttpCallback callback) {
+    return start(url, std::move(callback), &directory, fileName);
 }
 
-HttpRequest HttpClient::start(const std::string& url, HttpCallback callback, std::string fileName,
-                              bool toFile) {
+HttpRequest HttpClient::start(const std::string& url, HttpCallback callback,
+                              const std::filesystem::path* directory, const std::string& fileName) {
+    const bool toFile = directory != nullptr;
     auto state = std::make_shared<HttpRequestState>(url, std::move(callback));
     if (!settings_.post) {
         log("HTTP: GET %s refused: no rendering thread to answer on", url.c_str());
@@ -298,12 +300,12 @@ HttpRequest HttpClient::start(const std::string& url, HttpCallback callback, std
             deliver(settings_.post, state, {});
             return HttpRequest(state);
         }
-        if (settings_.writableDirectory.empty()) {
+        if (directory->empty()) {
             log("HTTP: GET %s refused: no writable directory for %s", url.c_str(), fileName.c_str());
             deliver(settings_.post, state, {});
             return HttpRequest(state);
         }
-        job.finalPath = settings_.writableDirectory / fileName;
+        job.finalPath = *directory / fileName;
     }
 
     joinFinishedWorkers();

@@ -28,8 +28,6 @@ using HttpCallback = std::function<void(long status, const std::string& header, 
 
 struct HttpSettings {
     PostToRenderThread post;
-    // Downloads land here; without one, downloads are refused.
-    std::filesystem::path writableDirectory;
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};
     std::size_t maxTextBytes = 4u << 20;
@@ -69,10 +67,10 @@ public:
 
     // The body as text, cut off (status 0) beyond maxTextBytes.
     [[nodiscard]] HttpRequest get(const std::string& url, HttpCallback callback);
-    // The body saved as `fileName` in the writable directory, through a temporary file renamed
-    // once a 200 answer is complete; the callback's body is then the file's full path.
-    [[nodiscard]] HttpRequest download(const std::string& url, const std::string& fileName,
-                                       HttpCallback callback);
+    // The body saved as `fileName` in `directory` (the writable one), through a temporary file
+    // renamed once a 200 answer is complete; the callback's body is then the file's full path.
+    [[nodiscard]] HttpRequest download(const std::string& url, const std::filesystem::path& directory,
+                                       const std::string& fileName, HttpCallback callback);
 
     // A plain file name: not empty, not "." or "..", no "/", "\" or NUL.
     static Status checkFileName(std::string_view fileName);
@@ -83,7 +81,8 @@ private:
         std::shared_ptr<HttpRequestState> state;
     };
 
-    HttpRequest start(const std::string& url, HttpCallback callback, std::string fileName, bool toFile);
+    HttpRequest start(const std::string& url, HttpCallback callback, const std::filesystem::path* directory,
+                      const std::string& fileName);
     void joinFinishedWorkers();
 
     HttpSettings settings_;

@@ -143,7 +143,6 @@ protected:
     HttpSettings settings() {
         HttpSettings s;
         s.post = queue.poster();
-        s.writableDirectory = directory;
         s.connectTimeout = 2s;
         s.totalTimeout = 10s;
         return s;
@@ -230,7 +229,7 @@ TEST_F(HttpTest, TextBodyOverTheCapIsRefused) {
 TEST_F(HttpTest, DownloadLandsInTheWritableDirectory) {
     HttpClient client(settings());
     std::optional<Answer> answer;
-    HttpRequest request = client.download(server.url("/icon.png"), "icon.png", recordInto(answer));
+    HttpRequest request = client.download(server.url("/icon.png"), directory, "icon.png", recordInto(answer));
     const Answer got = wait(answer);
     EXPECT_EQ(got.status, 200);
     EXPECT_EQ(got.body, (directory / "icon.png").string());
@@ -245,7 +244,7 @@ TEST_F(HttpTest, DownloadLandsInTheWritableDirectory) {
 TEST_F(HttpTest, FailedDownloadLeavesNoFile) {
     HttpClient client(settings());
     std::optional<Answer> answer;
-    HttpRequest request = client.download(server.url("/missing"), "icon.png", recordInto(answer));
+    HttpRequest request = client.download(server.url("/missing"), directory, "icon.png", recordInto(answer));
     const Answer got = wait(answer);
     EXPECT_EQ(got.status, 404);
     EXPECT_EQ(got.body, "");
@@ -259,13 +258,17 @@ TEST_F(HttpTest, DownloadRefusesFileNamesThatAreNotPlain) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(HttpClient::checkFileName(name).ok());
         std::optional<Answer> answer;
-        HttpRequest request = client.download(server.url("/icon.png"), name, recordInto(answer));
+        HttpRequest request = client.download(server.url("/icon.png"), directory, name, recordInto(answer));
         const Answer got = wait(answer);
         EXPECT_EQ(got.status, 0);
         EXPECT_TRUE(directoryEntries().empty());
     }
     EXPECT_TRUE(logged("refused"));
     EXPECT_TRUE(HttpClient::checkFileName("..icon.png").ok());
+
+    std::optional<Answer> noDirectory;
+    HttpRequest request = client.download(server.url("/icon.png"), {}, "icon.png", recordInto(noDirectory));
+    EXPECT_EQ(wait(noDirectory).status, 0);
 }
 
 TEST_F(HttpTest, OwnerGoneBeforeCompletionHearsNothing) {
