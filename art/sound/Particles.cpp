@@ -180,7 +180,7 @@ void drawStar(const std::filesystem::path& file) {
         cairo_restore(cr);
     };
     spike(23, 9, 0, 1.0);
-    spike(12, 6, std::numbers::pi / 4, 0.8);
+    spike(13, 14, std::numbers::pi / 4, 0.75);
     softDisc(cr, c, c, 6, palette::white, 1.0);
     canvas.savePng(file);
 }
