@@ -1,1 +1,219 @@
 #include "Placements.h"
+
+#include <charconv>
+#include <string>
+
+namespace placements {
+
+namespace {
+
+constexpr int index(Device device) {
+    return static_cast<int>(device);
+}
+
+struct GroupPlace {
+    Group group;
+    Placement place;
+};
+
+// The places of the face pictures. Sizes hug each picture's content with a small margin, so no
+// picture is larger than it needs to be to load.
+constexpr std::array<GroupPlace, 27> groupPlaces{{
+    {Group::Body, {"spa/model", 120, 0, 520, 350}},
+    {Group::Head, {"makeup/model", 160, 280, 460, 560}},
+    {Group::EyeWhites, {"makeup/model/eyeW", 230, 490, 320, 120}},
+    {Group::Pupils, {"makeup/eye", 230, 490, 320, 120}},
+    {Group::EyeShade, {"spa/eyeShadow1.png", 230, 490, 320, 120}},
+    {Group::Eyelids, {"spa/closeeye/*eyes", 226, 486, 328, 128}},
+    {Group::Lashes, {"spa/closeeye/lash", 196, 480, 388, 150}},
+    {Group::EyeFeatures, {"spa/closeeye/FeaturesEye", 230, 490, 320, 120}},
+    {Group::Brows, {"makeup/brow", 222, 606, 336, 72}},
+    {Group::EyeShadow, {"makeup/eyeshadow", 224, 500, 332, 150}},
+    {Group::EyeLine, {"makeup/eyeline", 200, 500, 380, 110}},
+    {Group::MakeupLashes, {"makeup/lash", 190, 490, 400, 160}},
+    {Group::Blusher, {"makeup/blusher", 190, 380, 400, 136}},
+    {Group::Lips, {"makeup/lipstick", 330, 350, 120, 64}},
+    {Group::Earrings, {"makeup/earring", 140, 320, 500, 170}},
+    {Group::Necklace, {"makeup/necklace", 270, 140, 240, 150}},
+    {Group::Blemishes, {"spa/Features", 200, 320, 380, 360}},
+    {Group::Blackheads, {"spa/nose0.png", 350, 440, 80, 50}},
+    {Group::NoseStrip, {"spa/nose", 350, 440, 80, 50}},
+    {Group::LeftEyeMask, {"spa/eyeMask1.png", 228, 478, 144, 144}},
+    {Group::RightEyeMask, {"spa/eyeMask1.png", 408, 478, 144, 144}},
+    {Group::Towel, {"spa/towel", 150, 560, 480, 380}},
+    {Group::Foam, {"spa/soap.png", 180, 290, 420, 440}},
+    {Group::Pimples, {"spa/acne.png", 220, 330, 340, 360}},
+    {Group::DarkCircles, {"spa/tools/blackeye.png", 230, 468, 320, 56}},
+    {Group::Water, {"spa/water.png", 258, 262, 265, 356}},
+    {Group::BrowHair, {"spa/drop", 0, 0, 14, 30}},
+}};
+
+// Eight stray hairs per character: four about each brow, above and below its line.
+constexpr std::array<std::array<Point, browHairCount>, 3> hairs{{
+    {{{254, 603}, {284, 597}, {318, 601}, {272, 664}, {452, 601}, {488, 597}, {518, 603}, {496, 664}}},
+    {{{258, 600}, {292, 596}, {326, 604}, {300, 666}, {446, 604}, {480, 596}, {514, 600}, {470, 666}}},
+    {{{250, 606}, {280, 598}, {312, 596}, {330, 662}, {460, 596}, {492, 598}, {522, 606}, {442, 662}}},
+}};
+
+constexpr std::array<ModelFrame, 3> spaFrames{{{{-50, -60}, 1}, {{-50, -30}, 1}, {{-10, -20}, 0.98}}};
+constexpr std::array<ModelFrame, 3> makeupFrames{{{{-50, -60}, 0.9}, {{-30, 0}, 1}, {{-10, -30}, 0.98}}};
+constexpr std::array<ModelFrame, 3> dressFrames{{{{-90, -45}, 0.95}, {{-90, 50}, 1.1}, {{25, -15}, 1.0}}};
+constexpr std::array<ModelFrame, 3> showFrames{{{{-65, -80}, 0.95}, {{-80, 0}, 1.1}, {{-20, -50}, 1.0}}};
+
+constexpr std::array<Rect, 3> leftTargets{{{191, 370, 148, 150}, {201, 493, 148, 150}, {181, 493, 168, 170}}};
+constexpr std::array<Rect, 3> rightTargets{
+    {{362, 370, 148, 150}, {392, 493, 148, 150}, {402, 493, 168, 170}}};
+
+constexpr std::array<Point, 3> handOverOffsets{{{-25, 233}, {-24, 145}, {-89, 200}}};
+constexpr std::array<Point, 3> canvasCentres{{{320, 480}, {320, 568}, {384, 512}}};
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The number in "folder/N.png", or 0 when the rest is not a plain number.
+int numberAfter(std::string_view name, std::string_view folder) {
+    if (!startsWith(name, folder) || name.size() < folder.size() + 5 ||
+        name.substr(name.size() - 4) != ".png") {
+        return 0;
+    }
+    const std::string_view digits = name.substr(folder.size(), name.size() - folder.size() - 4);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
+}
+
+bool inRange(int n, int low, int high) {
+    return n >= low && n <= high;
+}
+
+} // namespace
+
+ModelFrame spaModel(Device device) {
+    return spaFrames[index(device)];
+}
+ModelFrame makeupModel(Device device) {
+    return makeupFrames[index(device)];
+}
+ModelFrame dressModel(Device device) {
+    return dressFrames[index(device)];
+}
+ModelFrame showModel(Device device) {
+    return showFrames[index(device)];
+}
+
+Placement place(Group group) {
+    for (const auto& row : groupPlaces) {
+        if (row.group == group) {
+            return row.place;
+        }
+    }
+    return {};
+}
+
+std::optional<Group> groupOf(std::string_view name) {
+    if (const int n = numberAfter(name, "spa/model/"); inRange(n, 1, 3)) {
+        return Group::Body;
+    }
+    if (const int n = numberAfter(name, "makeup/model/eyeW"); inRange(n, 1, 3)) {
+        return Group::EyeWhites;
+    }
+    if (const int n = numberAfter(name, "makeup/model/"); inRange(n, 1, 3)) {
+        return Group::Head;
+    }
+    if (const int n = numberAfter(name, "makeup/eye/"); inRange(n, 1, 19)) {
+        return Group::Pupils;
+    }
+    if (const int n = numberAfter(name, "makeup/brow/"); inRange(n, 1, 19)) {
+        return Group::Brows;
+    }
+    if (const int n = numberAfter(name, "makeup/eyeshadow/"); inRange(n, 1, 23)) {
+        return Group::EyeShadow;
+    }
+    if (const int n = numberAfter(name, "makeup/eyeline/"); inRange(n, 1, 23)) {
+        return Group::EyeLine;
+    }
+    if (const int n = numberAfter(name, "makeup/lash/"); inRange(n, 1, 23)) {
+        return Group::MakeupLashes;
+    }
+    if (const int n = numberAfter(name, "makeup/blusher/"); inRange(n, 1, 16)) {
+        return Group::Blusher;
+    }
+    if (const int n = numberAfter(name, "makeup/lipstick/"); inRange(n, 1, 20) || inRange(n, 24, 26)) {
+        return Group::Lips;
+    }
+    if (const int n = numberAfter(name, "makeup/earring/"); inRange(n, 1, 16)) {
+        return Group::Earrings;
+    }
+    if (const int n = numberAfter(name, "makeup/earring/m"); inRange(n, 1, 3)) {
+        return Group::Earrings;
+    }
+    if (const int n = numberAfter(name, "makeup/necklace/"); inRange(n, 1, 10)) {
+        return Group::Necklace;
+    }
+    if (const int n = numberAfter(name, "spa/Features"); inRange(n, 1, 3)) {
+        return Group::Blemishes;
+    }
+    if (const int n = numberAfter(name, "spa/nose/"); inRange(n, 1, 5)) {
+        return Group::NoseStrip;
+    }
+    if (const int n = numberAfter(name, "spa/towel"); inRange(n, 1, 3)) {
+        return Group::Towel;
+    }
+    if (numberAfter(name, "spa/closeeye/Half-closed-eyes-") > 0 ||
+        numberAfter(name, "spa/closeeye/closed-eyes-") > 0) {
+        return Group::Eyelids;
+    }
+    if (const int n = numberAfter(name, "spa/closeeye/lash"); inRange(n, 1, 3)) {
+        return Group::Lashes;
+    }
+    struct Fixed {
+        std::string_view name;
+        Group group;
+    };
+    static constexpr std::array<Fixed, 11> fixed{{
+        {"spa/lash.png", Group::Lashes},
+        {"spa/eyeShadow1.png", Group::EyeShade},
+        {"spa/closeeye/FeaturesEye1-1.png", Group::EyeFeatures},
+        {"spa/closeeye/FeaturesEye2-1.png", Group::EyeFeatures},
+        {"spa/nose0.png", Group::Blackheads},
+        {"spa/eyeMask1.png", Group::LeftEyeMask},
+        {"spa/soap.png", Group::Foam},
+        {"spa/mask.png", Group::Foam},
+        {"spa/acne.png", Group::Pimples},
+        {"spa/tools/blackeye.png", Group::DarkCircles},
+        {"spa/water.png", Group::Water},
+    }};
+    for (const auto& row : fixed) {
+        if (row.name == name) {
+            return row.group;
+        }
+    }
+    return std::nullopt;
+}
+
+Rect eyeMaskTarget(Eye eye, Device device) {
+    return eye == Eye::Left ? leftTargets[index(device)] : rightTargets[index(device)];
+}
+
+std::span<const Point, browHairCount> browHairs(int character) {
+    const int c = character >= 1 && character <= 3 ? character : 1;
+    return hairs[c - 1];
+}
+
+Point handOverOffset(Device device) {
+    return handOverOffsets[index(device)];
+}
+
+Point handOverOrigin(Device device) {
+    const Point centre = canvasCentres[index(device)];
+    const Point offset = handOverOffsets[index(device)];
+    return {centre.x + offset.x, centre.y + offset.y};
+}
+
+Point toDressModel(Point makeupPoint, Device device) {
+    const Point origin = handOverOrigin(device);
+    return {origin.x + handOverScale * makeupPoint.x, origin.y + handOverScale * makeupPoint.y};
+}
+
+} // namespace placements
