@@ -1,6 +1,7 @@
 #include "game/shell/ConfigCSV.h"
 
 #include "game/shell/Cclog.h"
+#include "native/Utils.h"
 
 #include <charconv>
 #include <cmath>
@@ -138,6 +139,10 @@ Result<ConfigCSV> ConfigCSV::create(const std::string& csvfile, const FileReader
         return ConfigCSV(selector);
     }
     return createFromText(text.value(), csvfile, selector);
+}
+
+Result<ConfigCSV> ConfigCSV::create(const std::string& csvfile, DeviceSelector selector) {
+    return create(csvfile, &Utils::getFileData, selector);
 }
 
 Result<ConfigCSV> ConfigCSV::createFromText(std::string_view text, const std::string& csvfile,

@@ -32,6 +32,9 @@ public:
     // the line.
     static Result<ConfigCSV> create(const std::string& csvfile, const FileReader& readFile,
                                     DeviceSelector selector = currentDeviceSelector());
+    // Reads the file through the native utility object (the resource search paths).
+    static Result<ConfigCSV> create(const std::string& csvfile,
+                                    DeviceSelector selector = currentDeviceSelector());
     // Parses text already read; `csvfile` names it in the log and in errors.
     static Result<ConfigCSV> createFromText(std::string_view text, const std::string& csvfile,
                                             DeviceSelector selector = currentDeviceSelector());

@@ -1,5 +1,7 @@
 #include "game/shell/Globals.h"
 
+#include "engine/audio/AudioEngine.h"
+
 namespace sparkle {
 
 void __G__initialiseGlobals(const PlatformFacts& facts, const std::function<void()>& createMoreGamesFeed) {
@@ -57,6 +59,14 @@ void __G__setDesignResolutionSize(float width, float height) {
     __G__canvasSize = canvas.size;
     __G__canvasCenter = canvas.center;
     __G__canvasScaleFactor = canvas.scaleFactor;
+}
+
+void __G__soundMute(bool mute) {
+    const SoundVolumes volumes = soundMuteVolumes(mute, __G__defaultMusicVolume, __G__defaultEffectsVolume);
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.setBackgroundMusicVolume(volumes.music);
+    audio.setEffectsVolume(volumes.effects);
+    __G__isSoundMute = mute;
 }
 
 void __G__resetAllInstance() {

@@ -69,6 +69,10 @@ void __G__initialiseGlobals(const PlatformFacts& facts,
 // Stores the design resolution and computes the canvas from the visible and frame sizes.
 void __G__setDesignResolutionSize(float width, float height);
 
+// Sets the audio engine's volumes to silence or to the defaults, then records the state. Music
+// keeps playing at volume 0 and effects are still started while muted.
+void __G__soundMute(bool mute);
+
 // Back to the start of play: character and activity 1, every hand-over slot released.
 void __G__resetAllInstance();
 

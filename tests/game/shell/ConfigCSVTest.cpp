@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -128,6 +133,21 @@ TEST(ConfigCSV, CreateReadsThroughTheReader) {
     ASSERT_TRUE(config.ok());
     EXPECT_EQ(asked, "app.csv");
     EXPECT_EQ(config.value().string("appstore id"), "42");
+}
+
+TEST(ConfigCSV, CreateFindsTheFileThroughTheSearchPaths) {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "csv-XXXXXX").string();
+    const std::filesystem::path root = ::mkdtemp(pattern.data());
+    std::ofstream(root / "app.csv") << "key,4,5,pad\nappstore id,42,,99\n";
+    FileUtils::getInstance().setResourceRoot(root.string());
+    CapturedLog log;
+    Result<ConfigCSV> found = ConfigCSV::create("app.csv", kIpad);
+    Result<ConfigCSV> missing = ConfigCSV::create("other.csv", kIpad);
+    FileUtils::getInstance().setResourceRoot("");
+    std::filesystem::remove_all(root);
+    ASSERT_TRUE(found.ok() && missing.ok());
+    EXPECT_EQ(found.value().string("appstore id"), "99");
+    EXPECT_FALSE(missing.value().string("appstore id"));
 }
 
 // A CR LF file with an empty line in the middle, blanks around fields and every value shape.

@@ -1,5 +1,7 @@
 #include "game/shell/Globals.h"
 
+#include "engine/audio/AudioEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +66,20 @@ TEST(Globals, ResetReleasesTheHandOverReferences) {
     EXPECT_EQ(__G__dressup2showLayer, nullptr);
     EXPECT_EQ(__G__characterId, 1);
     EXPECT_EQ(__G__sceneId, 1);
+}
+
+TEST(Globals, SoundMuteSetsTheAudioVolumes) {
+    __G__initialiseGlobals({Platform::IPhone, {640, 1136}, {0, 0}, {640, 1136}});
+    AudioEngine& audio = AudioEngine::getInstance();
+    __G__soundMute(true);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
+    EXPECT_TRUE(__G__isSoundMute);
+    __G__soundMute(false);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.6f);
+    EXPECT_EQ(audio.getEffectsVolume(), 1.0f);
+    EXPECT_FALSE(__G__isSoundMute);
+    audio.reset();
 }
 
 TEST(Globals, NodeRectIsCentredOnThePosition) {
