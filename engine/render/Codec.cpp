@@ -1,0 +1,205 @@
+#include "engine/render/Codec.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace sparkle {
+
+namespace {
+
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Larger pictures than this are refused rather than allocated (a broken header can claim anything).
+constexpr uint64_t MAX_PIXELS = 64u * 1024u * 1024u;
+
+bool isPng(const uint8_t* data, size_t size) {
+    return size >= sizeof(PNG_SIGNATURE) && std::memcmp(data, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
+}
+
+bool isJpeg(const uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+}
+
+// Memory order B, G, R, A is the little-endian uint32_t 0xAARRGGBB the images hold.
+Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        return Error{std::string("broken PNG: ") + png.message};
+    }
+    if (static_cast<uint64_t>(png.width) * png.height > MAX_PIXELS) {
+        png_image_free(&png);
+        return Error{"PNG too large"};
+    }
+    png.format = PNG_FORMAT_BGRA;
+    auto image = Image::create(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, image->pixels(), 0, nullptr)) {
+        std::string message = std::string("broken PNG: ") + png.message;
+        png_image_free(&png);
+        return Error{message};
+    }
+    uint32_t* p = image->pixels();
+    const size_t count = static_cast<size_t>(image->width()) * image->height();
+    uint32_t all = 0xff000000u;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = p[i];
+        all &= v;
+        const uint32_t a = v >> 24;
+        if (a != 255) {
+            p[i] = premultiply({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                                static_cast<uint8_t>(v), static_cast<uint8_t>(a)});
+        }
+    }
+    image->setOpaqueHint((all >> 24) == 255);
+    return image;
+}
+
+Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
+    tjhandle handle = tjInitDecompress();
+    if (!handle) {
+        return Error{"cannot start the JPEG decoder"};
+    }
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    auto fail = [&](const char* what) {
+        std::string message = std::string(what) + ": " + tjGetErrorStr2(handle);
+        tjDestroy(handle);
+        return Error{message};
+    };
+    if (tjDecompressHeader3(handle, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                            &colorspace) != 0) {
+        return fail("broken JPEG header");
+    }
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MAX_PIXELS) {
+        tjDestroy(handle);
+        return Error{"JPEG has an unusable size"};
+    }
+    auto image = Image::create(width, height);
+    // A truncated stream only warns in the decoder; for us it is broken all the same.
+    if (tjDecompress2(handle, data, static_cast<unsigned long>(size),
+                      reinterpret_cast<unsigned char*>(image->pixels()), width, width * 4, height, TJPF_BGRA,
+                      TJFLAG_STOPONWARNING) != 0) {
+        return fail("broken JPEG");
+    }
+    tjDestroy(handle);
+    image->setOpaqueHint(true);
+    return image;
+}
+
+Status writeFile(const std::string& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return Error{"cannot write " + path};
+    }
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        return Error{"cannot write " + path};
+    }
+    return Status::success();
+}
+
+} // namespace
+
+Result<std::shared_ptr<Image>> decodeImage(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0) {
+        return Error{"no picture data"};
+    }
+    if (isPng(data, size)) {
+        return decodePng(data, size);
+    }
+    if (isJpeg(data, size)) {
+        return decodeJpeg(data, size);
+    }
+    return Error{"neither PNG nor JPEG"};
+}
+
+Result<std::shared_ptr<Image>> loadImage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"cannot open picture " + path};
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = decodeImage(bytes.data(), bytes.size());
+    if (!decoded) {
+        return Error{decoded.error() + " in " + path};
+    }
+    return decoded;
+}
+
+Status savePng(const Image& image, const std::string& path) {
+    if (image.empty()) {
+        return Error{"cannot save an empty picture as " + path};
+    }
+    const size_t count = static_cast<size_t>(image.width()) * image.height();
+    std::vector<uint32_t> straight(count);
+    const uint32_t* p = image.pixels();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = p[i];
+        if (v >> 24 == 255) {
+            straight[i] = v;
+        } else {
+            const Color4B c = unpremultiply(v);
+            straight[i] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width());
+    png.height = static_cast<png_uint_32>(image.height());
+    png.format = image.isOpaque() ? PNG_FORMAT_BGR : PNG_FORMAT_BGRA;
+    std::vector<uint8_t> rgb;
+    const void* rows = straight.data();
+    if (png.format == PNG_FORMAT_BGR) {
+        rgb.resize(count * 3);
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(&rgb[i * 3], &straight[i], 3);
+        }
+        rows = rgb.data();
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rows, 0, nullptr)) {
+        return Error{std::string("cannot encode PNG ") + path + ": " + png.message};
+    }
+    std::vector<uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, rows, 0, nullptr)) {
+        return Error{std::string("cannot encode PNG ") + path + ": " + png.message};
+    }
+    return writeFile(path, encoded.data(), size);
+}
+
+Status saveJpeg(const Image& image, const std::string& path, int quality) {
+    if (image.empty()) {
+        return Error{"cannot save an empty picture as " + path};
+    }
+    tjhandle handle = tjInitCompress();
+    if (!handle) {
+        return Error{"cannot start the JPEG encoder for " + path};
+    }
+    unsigned char* encoded = nullptr;
+    unsigned long size = 0;
+    // Premultiplied channels with alpha ignored are exactly the picture over black.
+    const int rc = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.pixels()), image.width(),
+                               image.width() * 4, image.height(), TJPF_BGRX, &encoded, &size, TJSAMP_420,
+                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
+    if (rc != 0) {
+        std::string message = std::string("cannot encode JPEG ") + path + ": " + tjGetErrorStr2(handle);
+        tjFree(encoded);
+        tjDestroy(handle);
+        return Error{message};
+    }
+    Status written = writeFile(path, encoded, size);
+    tjFree(encoded);
+    tjDestroy(handle);
+    return written;
+}
+
+} // namespace sparkle

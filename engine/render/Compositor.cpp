@@ -1,0 +1,325 @@
+#include "engine/render/Compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace sparkle {
+
+namespace {
+
+std::atomic<bool> fastPathsEnabled{true};
+
+constexpr uint32_t multiplyChannel(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+pixman_op_t operatorFor(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Normal:
+        return PIXMAN_OP_OVER;
+    case BlendMode::Erase:
+        return PIXMAN_OP_OUT_REVERSE;
+    case BlendMode::MaskByDestination:
+        return PIXMAN_OP_IN;
+    case BlendMode::Additive:
+        return PIXMAN_OP_ADD;
+    }
+    return PIXMAN_OP_OVER;
+}
+
+// Owns one pixman reference.
+struct Unref {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, Unref>;
+
+// A view of part of a picture; the rectangle must lie inside it.
+PixmanImage wrap(const uint32_t* base, int stridePixels, const IntRect& r) {
+    auto* first = const_cast<uint32_t*>(base) + static_cast<size_t>(r.y) * stridePixels + r.x;
+    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height, first, stridePixels * 4));
+}
+
+IntRect intersect(const IntRect& a, const IntRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+IntRect targetArea(const Image& target, const DrawOptions& options) {
+    IntRect area{0, 0, target.width(), target.height()};
+    if (options.clip) {
+        area = intersect(area, *options.clip);
+    }
+    return area;
+}
+
+// Rotations by multiples of 90 degrees come out of sin/cos a hair off zero; snapping them keeps
+// such draws on the exact, unfiltered road.
+float snapCoefficient(float v) {
+    for (float target : {0.0f, 1.0f, -1.0f}) {
+        if (std::fabs(v - target) < 1e-5f) {
+            return target;
+        }
+    }
+    return v;
+}
+
+enum class Shape {
+    // Whole-pixel moves, flips and quarter turns: every target pixel maps onto one source pixel.
+    Exact,
+    // Scaled along the axes: covers a rectangle of target pixels.
+    AxisAligned,
+    // Anything else: covers part of its bounding box.
+    General,
+};
+
+struct Placement {
+    Affine transform;
+    Shape shape = Shape::General;
+    IntRect bounds; // target pixels that may change, before clipping
+};
+
+// Target pixels whose centres fall inside [min, max).
+void centreSpan(float minimum, float maximum, int& first, int& count) {
+    first = static_cast<int>(std::ceil(minimum - 0.5f));
+    const int end = static_cast<int>(std::ceil(maximum - 0.5f));
+    count = std::max(0, end - first);
+}
+
+Placement place(const Affine& given, float width, float height, bool fast) {
+    Placement placement;
+    Affine t = given;
+    if (fast) {
+        t.a = snapCoefficient(t.a);
+        t.b = snapCoefficient(t.b);
+        t.c = snapCoefficient(t.c);
+        t.d = snapCoefficient(t.d);
+    }
+    const bool axisAligned = (t.b == 0 && t.c == 0) || (t.a == 0 && t.d == 0);
+    const bool unitSteps = std::fabs(t.a) + std::fabs(t.b) == 1 && std::fabs(t.c) + std::fabs(t.d) == 1;
+    if (fast && axisAligned && unitSteps) {
+        // Snapping to whole pixels keeps pixman on its plain copy loops instead of filtering.
+        t.tx = std::round(t.tx);
+        t.ty = std::round(t.ty);
+        placement.shape = Shape::Exact;
+    } else if (axisAligned) {
+        placement.shape = Shape::AxisAligned;
+    }
+    placement.transform = t;
+    const Rect box = t.applyToRect({0, 0, width, height});
+    if (placement.shape == Shape::General) {
+        const int x0 = static_cast<int>(std::floor(box.minX()));
+        const int y0 = static_cast<int>(std::floor(box.minY()));
+        const int x1 = static_cast<int>(std::ceil(box.maxX()));
+        const int y1 = static_cast<int>(std::ceil(box.maxY()));
+        placement.bounds = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        centreSpan(box.minX(), box.maxX(), placement.bounds.x, placement.bounds.width);
+        centreSpan(box.minY(), box.maxY(), placement.bounds.y, placement.bounds.height);
+    }
+    return placement;
+}
+
+pixman_transform_t toPixman(const Affine& m) {
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    return t;
+}
+
+bool isWhite(Color3B c) {
+    return c.r == 255 && c.g == 255 && c.b == 255;
+}
+
+// pixman's component-alpha mask would darken the destination per channel for a tinted OVER, so
+// tint and opacity are baked into a copy of the source rectangle instead: colour * tint * opacity,
+// alpha * opacity, which stays a valid premultiplied pixel.
+const std::vector<uint32_t>& tintedCopy(const Image& source, const IntRect& r, Color3B tint,
+                                        uint8_t opacity) {
+    thread_local std::vector<uint32_t> scratch;
+    scratch.resize(static_cast<size_t>(r.width) * r.height);
+    const uint32_t o = opacity;
+    const uint32_t tr = multiplyChannel(tint.r, o);
+    const uint32_t tg = multiplyChannel(tint.g, o);
+    const uint32_t tb = multiplyChannel(tint.b, o);
+    uint32_t* out = scratch.data();
+    for (int y = 0; y < r.height; ++y) {
+        const uint32_t* in = source.row(r.y + y) + r.x;
+        for (int x = 0; x < r.width; ++x) {
+            const uint32_t p = in[x];
+            *out++ = (multiplyChannel(p >> 24, o) << 24) | (multiplyChannel((p >> 16) & 0xff, tr) << 16) |
+                     (multiplyChannel((p >> 8) & 0xff, tg) << 8) | multiplyChannel(p & 0xff, tb);
+        }
+    }
+    return scratch;
+}
+
+} // namespace
+
+BlendMode blendModeFor(BlendFunc func) {
+    using F = BlendFactor;
+    if (func.source == F::One || func.source == F::SourceAlpha) {
+        if (func.destination == F::OneMinusSourceAlpha) {
+            return BlendMode::Normal;
+        }
+        if (func.destination == F::One) {
+            return BlendMode::Additive;
+        }
+    }
+    if (func.source == F::Zero && func.destination == F::OneMinusSourceAlpha) {
+        return BlendMode::Erase;
+    }
+    if (func.source == F::DestinationAlpha && func.destination == F::Zero) {
+        return BlendMode::MaskByDestination;
+    }
+    return BlendMode::Normal;
+}
+
+void setCompositorFastPaths(bool enabled) {
+    fastPathsEnabled.store(enabled);
+}
+
+void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
+    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
+    const IntRect area = targetArea(target, options);
+    if (from.empty() || area.empty() || options.transform.determinant() == 0) {
+        return;
+    }
+    if (options.opacity == 0 && options.blend != BlendMode::MaskByDestination) {
+        return;
+    }
+    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
+    const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
+    const IntRect changed = intersect(placement.bounds, area);
+    if (changed.empty()) {
+        return;
+    }
+
+    const bool tinted = !isWhite(options.tint);
+    PixmanImage src = [&] {
+        if (tinted) {
+            const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
+            return wrap(copy.data(), from.width, {0, 0, from.width, from.height});
+        }
+        return wrap(source.pixels(), source.stridePixels(), from);
+    }();
+    const bool opacityMask = !tinted && options.opacity != 255;
+    PixmanImage mask;
+    if (opacityMask) {
+        const pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(options.opacity * 257)};
+        mask.reset(pixman_image_create_solid_fill(&alpha));
+    }
+    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
+    if (!src || !dst || (opacityMask && !mask)) {
+        return;
+    }
+
+    pixman_op_t op = operatorFor(options.blend);
+    // An opaque picture at full opacity replaces what is under it: a plain copy. Only where it
+    // covers its whole rectangle, so not when turned by an odd angle.
+    if (fast && op == PIXMAN_OP_OVER && options.opacity == 255 && placement.shape != Shape::General &&
+        source.isOpaque()) {
+        op = PIXMAN_OP_SRC;
+    }
+
+    const int destX = changed.x - area.x;
+    const int destY = changed.y - area.y;
+    if (fast && placement.shape == Shape::Exact && placement.transform.isTranslationOnly()) {
+        const int srcX = changed.x - static_cast<int>(placement.transform.tx);
+        const int srcY = changed.y - static_cast<int>(placement.transform.ty);
+        pixman_image_composite32(op, src.get(), mask.get(), dst.get(), srcX, srcY, 0, 0, destX, destY,
+                                 changed.width, changed.height);
+        return;
+    }
+
+    pixman_transform_t inverse = toPixman(placement.transform.inverse());
+    pixman_image_set_transform(src.get(), &inverse);
+    if (placement.shape == Shape::General) {
+        pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_NONE);
+    } else {
+        // Clamping at the edges keeps a scaled picture's border as solid as its inside.
+        pixman_image_set_filter(
+            src.get(), placement.shape == Shape::Exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+            nullptr, 0);
+        pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
+    }
+    // The source is sampled at target coordinates, so its origin is given in target pixels.
+    pixman_image_composite32(op, src.get(), mask.get(), dst.get(), changed.x, changed.y, 0, 0, destX, destY,
+                             changed.width, changed.height);
+}
+
+void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options) {
+    const IntRect area = targetArea(target, options);
+    if (width <= 0 || height <= 0 || area.empty() || options.transform.determinant() == 0) {
+        return;
+    }
+    const Color4B color{static_cast<uint8_t>(multiplyChannel(straightColor.r, options.tint.r)),
+                        static_cast<uint8_t>(multiplyChannel(straightColor.g, options.tint.g)),
+                        static_cast<uint8_t>(multiplyChannel(straightColor.b, options.tint.b)),
+                        static_cast<uint8_t>(multiplyChannel(straightColor.a, options.opacity))};
+    if (color.a == 0 && options.blend != BlendMode::MaskByDestination) {
+        return;
+    }
+    const uint32_t premultiplied = premultiply(color);
+    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
+    const Placement placement = place(options.transform, width, height, fast);
+    const IntRect changed = intersect(placement.bounds, area);
+    if (changed.empty()) {
+        return;
+    }
+
+    if (fast && placement.shape != Shape::General && options.blend == BlendMode::Normal && color.a == 255) {
+        for (int y = changed.y; y < changed.y + changed.height; ++y) {
+            uint32_t* row = target.row(y) + changed.x;
+            std::fill(row, row + changed.width, premultiplied);
+        }
+        return;
+    }
+
+    const pixman_color_t fill{static_cast<uint16_t>(((premultiplied >> 16) & 0xff) * 257),
+                              static_cast<uint16_t>(((premultiplied >> 8) & 0xff) * 257),
+                              static_cast<uint16_t>((premultiplied & 0xff) * 257),
+                              static_cast<uint16_t>((premultiplied >> 24) * 257)};
+    PixmanImage src(pixman_image_create_solid_fill(&fill));
+    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
+    if (!src || !dst) {
+        return;
+    }
+    const pixman_op_t op = operatorFor(options.blend);
+    if (placement.shape != Shape::General) {
+        pixman_image_composite32(op, src.get(), nullptr, dst.get(), 0, 0, 0, 0, changed.x - area.x,
+                                 changed.y - area.y, changed.width, changed.height);
+        return;
+    }
+    // A turned rectangle is two triangles, with antialiased edges.
+    const Affine& t = placement.transform;
+    auto corner = [&](float x, float y) {
+        const Vec2 p = t.apply({x, y});
+        return pixman_point_fixed_t{pixman_double_to_fixed(p.x - area.x),
+                                    pixman_double_to_fixed(p.y - area.y)};
+    };
+    const pixman_point_fixed_t p0 = corner(0, 0), p1 = corner(width, 0), p2 = corner(width, height),
+                               p3 = corner(0, height);
+    const pixman_triangle_t triangles[2] = {{p0, p1, p2}, {p0, p2, p3}};
+    pixman_composite_triangles(op, src.get(), dst.get(), PIXMAN_a8, 0, 0, 0, 0, 2, triangles);
+}
+
+void clear(Image& target, Color4B straightColor) {
+    target.fill(premultiply(straightColor));
+}
+
+} // namespace sparkle

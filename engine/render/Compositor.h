@@ -1,0 +1,69 @@
+#pragma once
+// The CPU compositor every target is drawn with: the main frame and render textures alike.
+// Pictures are placed by an affine transform, with opacity, a colour tint, a blend mode and an
+// optional clip rectangle in target pixels.
+
+#include "engine/math/Geometry.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sparkle {
+
+struct IntRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const IntRect&) const = default;
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Result per channel, premultiplied, s = source after opacity and tint, d = destination:
+//   Normal              s + d * (1 - s.a)
+//   Erase               d * (1 - s.a)
+//   MaskByDestination   s * d.a          (inside the drawn rectangle; d outside it is kept)
+//   Additive            s + d, saturated
+enum class BlendMode { Normal, Erase, MaskByDestination, Additive };
+
+enum class BlendFactor {
+    Zero,
+    One,
+    SourceAlpha,
+    OneMinusSourceAlpha,
+    DestinationAlpha,
+    OneMinusDestinationAlpha,
+    SourceColor,
+    OneMinusSourceColor,
+    DestinationColor,
+    OneMinusDestinationColor,
+};
+
+struct BlendFunc {
+    BlendFactor source = BlendFactor::One;
+    BlendFactor destination = BlendFactor::OneMinusSourceAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+};
+
+// Pictures are premultiplied, so the straight-alpha pairs the game also writes land on the same
+// modes. Pairs we have no mode for draw as Normal.
+BlendMode blendModeFor(BlendFunc func);
+
+struct DrawOptions {
+    // Source pixel space (x right, y down, origin at the top-left of the source rectangle) to
+    // target pixel space (x right, y down).
+    Affine transform;
+    uint8_t opacity = 255;
+    Color3B tint = Color3B::white();
+    BlendMode blend = BlendMode::Normal;
+    std::optional<IntRect> clip;
+};
+
+void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options);
+// A width x height rectangle at the origin of the transform's space.
+void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options);
+// Every pixel of the target, ignoring any clip.
+void clear(Image& target, Color4B straightColor);
+
+// Benchmarks turn the fast paths off to measure what they save; drawing stays correct either way.
+void setCompositorFastPaths(bool enabled);
+
+} // namespace sparkle

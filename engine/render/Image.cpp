@@ -1,0 +1,118 @@
+#include "engine/render/Image.h"
+
+#include <algorithm>
+
+namespace sparkle {
+
+namespace {
+
+// x * y / 255 rounded to nearest, exact for 8-bit inputs.
+constexpr uint32_t multiplyChannel(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+} // namespace
+
+uint32_t premultiply(Color4B color) {
+    const uint32_t a = color.a;
+    return (a << 24) | (multiplyChannel(color.r, a) << 16) | (multiplyChannel(color.g, a) << 8) |
+           multiplyChannel(color.b, a);
+}
+
+Color4B unpremultiply(uint32_t pixel) {
+    const uint32_t a = pixel >> 24;
+    if (a == 0) {
+        return {};
+    }
+    auto channel = [a](uint32_t c) {
+        return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    return {channel((pixel >> 16) & 0xff), channel((pixel >> 8) & 0xff), channel(pixel & 0xff),
+            static_cast<uint8_t>(a)};
+}
+
+std::shared_ptr<Image> Image::create(int width, int height) {
+    return std::make_shared<Image>(width, height);
+}
+
+Image::Image(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {
+    opacity_.store(empty() ? Opaque : Translucent);
+}
+
+Image::Image(const Image& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {
+    opacity_.store(other.opacity_.load());
+}
+
+uint32_t* Image::pixels() {
+    opacity_.store(Unknown);
+    return pixels_.data();
+}
+
+uint32_t* Image::row(int y) {
+    opacity_.store(Unknown);
+    return pixels_.data() + static_cast<size_t>(y) * width_;
+}
+
+uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Image::setPixel(int x, int y, uint32_t value) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    pixels_[static_cast<size_t>(y) * width_ + x] = value;
+    if (value >> 24 != 255) {
+        opacity_.store(Translucent);
+    } else if (opacity_.load() != Opaque) {
+        // An opaque pixel may have replaced the last translucent one.
+        opacity_.store(Unknown);
+    }
+}
+
+void Image::fill(uint32_t value) {
+    std::fill(pixels_.begin(), pixels_.end(), value);
+    opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
+}
+
+bool Image::isOpaque() const {
+    uint8_t state = opacity_.load();
+    if (state == Unknown) {
+        uint32_t all = 0xff000000u;
+        for (uint32_t p : pixels_) {
+            all &= p;
+        }
+        state = (all >> 24) == 255 ? Opaque : Translucent;
+        opacity_.store(state);
+    }
+    return state == Opaque;
+}
+
+size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold) {
+    const uint32_t* p = image.pixels();
+    const size_t total = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
+    const uint32_t limit = threshold;
+    size_t count = 0;
+    size_t i = 0;
+    // Blocks of 256 keep the per-lane counters in 32 bits and free of branches.
+    constexpr size_t BLOCK = 256;
+    for (; i + BLOCK <= total; i += BLOCK) {
+        uint32_t blockCount = 0;
+        for (size_t j = 0; j < BLOCK; ++j) {
+            blockCount += (p[i + j] >> 24) < limit ? 1u : 0u;
+        }
+        count += blockCount;
+    }
+    for (; i < total; ++i) {
+        count += (p[i] >> 24) < limit ? 1u : 0u;
+    }
+    return count;
+}
+
+} // namespace sparkle

@@ -1,0 +1,154 @@
+#include "engine/render/Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace sparkle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CodecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               (std::string("codec-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::vector<uint8_t> read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void write(const std::string& file, const std::vector<uint8_t>& bytes, size_t size) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+    }
+
+    // Opaque, translucent and clear pixels, all already premultiplied.
+    static std::shared_ptr<Image> sample() {
+        auto image = Image::create(5, 3);
+        const Color4B colours[] = {
+            {255, 0, 0, 255}, {0, 255, 0, 128}, {10, 20, 30, 0}, {200, 100, 50, 77}, {255, 255, 255, 1}};
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                image->setPixel(x, y, premultiply(colours[(x + y) % 5]));
+            }
+        }
+        return image;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CodecTest, PngRoundTripIsExact) {
+    auto image = sample();
+    ASSERT_TRUE(savePng(*image, path("a.png")).ok());
+    auto loaded = loadImage(path("a.png"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_EQ(loaded.value()->width(), 5);
+    ASSERT_EQ(loaded.value()->height(), 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(loaded.value()->pixel(x, y), image->pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(loaded.value()->isOpaque());
+}
+
+TEST_F(CodecTest, OpaquePngLoadsOpaque) {
+    auto image = Image::create(3, 3);
+    image->fill(0xff336699u);
+    ASSERT_TRUE(savePng(*image, path("opaque.png")).ok());
+    auto loaded = loadImage(path("opaque.png"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_TRUE(loaded.value()->isOpaque());
+    EXPECT_EQ(loaded.value()->pixel(2, 2), 0xff336699u);
+}
+
+TEST_F(CodecTest, JpegRoundTripIsClose) {
+    auto image = Image::create(32, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            image->setPixel(x, y, premultiply({uint8_t(x * 4), uint8_t(y * 8), 128, 255}));
+        }
+    }
+    ASSERT_TRUE(saveJpeg(*image, path("a.jpg"), 95).ok());
+    auto loaded = loadImage(path("a.jpg"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    ASSERT_EQ(loaded.value()->width(), 32);
+    EXPECT_TRUE(loaded.value()->isOpaque());
+    int worst = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t a = image->pixel(x, y), b = loaded.value()->pixel(x, y);
+            for (int shift : {0, 8, 16}) {
+                worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+            }
+        }
+    }
+    EXPECT_LE(worst, 12);
+
+    // Clear pixels come out black.
+    ASSERT_TRUE(saveJpeg(*Image::create(8, 8), path("clear.jpg"), 90).ok());
+    auto clear = loadImage(path("clear.jpg"));
+    ASSERT_TRUE(clear.ok()) << clear.error();
+    EXPECT_EQ(clear.value()->pixel(3, 3), 0xff000000u);
+}
+
+TEST_F(CodecTest, MissingFileNamesThePath) {
+    auto loaded = loadImage(path("absent.png"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_NE(loaded.error().find(path("absent.png")), std::string::npos) << loaded.error();
+}
+
+TEST_F(CodecTest, BrokenFilesGiveErrorsNamingThePath) {
+    ASSERT_TRUE(savePng(*sample(), path("good.png")).ok());
+    ASSERT_TRUE(saveJpeg(*sample(), path("good.jpg"), 80).ok());
+    const auto png = read(path("good.png"));
+    const auto jpeg = read(path("good.jpg"));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t size;
+    };
+    std::vector<Case> cases;
+    for (size_t size :
+         {size_t(0), size_t(3), size_t(8), size_t(20), size_t(33), png.size() / 2, png.size() - 13}) {
+        cases.push_back({"cut.png", png, size});
+    }
+    for (size_t size : {size_t(3), size_t(10), jpeg.size() / 3, jpeg.size() / 2, jpeg.size() - 2}) {
+        cases.push_back({"cut.jpg", jpeg, size});
+    }
+    auto flipped = png;
+    flipped[flipped.size() / 2] ^= 0x5a;
+    cases.push_back({"flipped.png", flipped, flipped.size()});
+    cases.push_back({"text.png", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, 5});
+    for (const auto& c : cases) {
+        write(path(c.name), c.bytes, c.size);
+        auto loaded = loadImage(path(c.name));
+        EXPECT_FALSE(loaded.ok()) << c.name << " cut at " << c.size;
+        EXPECT_NE(loaded.error().find(path(c.name)), std::string::npos) << loaded.error();
+    }
+    EXPECT_FALSE(decodeImage(nullptr, 0).ok());
+}
+
+TEST_F(CodecTest, SavingWhereNothingCanBeWrittenFails) {
+    const std::string nowhere = path("missing-folder/a.png");
+    const Status png = savePng(*sample(), nowhere);
+    ASSERT_FALSE(png.ok());
+    EXPECT_NE(png.error().find(nowhere), std::string::npos) << png.error();
+    EXPECT_FALSE(saveJpeg(*sample(), path("missing-folder/a.jpg"), 90).ok());
+    EXPECT_FALSE(savePng(*Image::create(0, 0), path("empty.png")).ok());
+}
+
+} // namespace
+} // namespace sparkle

@@ -1,0 +1,340 @@
+#include "engine/render/Compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace sparkle {
+namespace {
+
+std::shared_ptr<Image> filled(int width, int height, uint32_t pixel) {
+    auto image = Image::create(width, height);
+    image->fill(pixel);
+    return image;
+}
+
+std::string hex(uint32_t pixel) {
+    std::ostringstream out;
+    out << "0x" << std::hex << std::setw(8) << std::setfill('0') << pixel;
+    return out.str();
+}
+
+// Rows top first, one hex pixel per column, so a failure shows the whole little picture.
+std::string picture(const Image& image) {
+    std::string text;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            text += hex(image.pixel(x, y)) + (x + 1 < image.width() ? " " : "\n");
+        }
+    }
+    return text;
+}
+
+DrawOptions at(float x, float y) {
+    DrawOptions options;
+    options.transform = Affine::translation(x, y);
+    return options;
+}
+
+constexpr uint32_t RED_HALF = 0x80800000u; // (255, 0, 0) at alpha 128
+constexpr uint32_t BLUE = 0xff0000ffu;
+constexpr uint32_t GREEN_HALF = 0x80008000u; // (0, 255, 0) at alpha 128
+constexpr uint32_t WHITE = 0xffffffffu;
+
+struct BlendCase {
+    BlendFunc func;
+    uint32_t source;
+    uint32_t destination;
+    uint32_t expected;
+};
+
+TEST(Compositor, EachBlendPairGivesExactPixels) {
+    using F = BlendFactor;
+    const BlendCase cases[] = {
+        {{F::One, F::OneMinusSourceAlpha}, RED_HALF, BLUE, 0xff80007fu},
+        {{F::SourceAlpha, F::OneMinusSourceAlpha}, RED_HALF, BLUE, 0xff80007fu},
+        {{F::One, F::OneMinusSourceAlpha}, RED_HALF, GREEN_HALF, 0xc0804000u},
+        {{F::Zero, F::OneMinusSourceAlpha}, RED_HALF, BLUE, 0x7f00007fu},
+        {{F::Zero, F::OneMinusSourceAlpha}, RED_HALF, GREEN_HALF, 0x40004000u},
+        {{F::DestinationAlpha, F::Zero}, RED_HALF, BLUE, RED_HALF},
+        {{F::DestinationAlpha, F::Zero}, RED_HALF, GREEN_HALF, 0x40400000u},
+        {{F::DestinationAlpha, F::Zero}, RED_HALF, 0u, 0u},
+        {{F::One, F::One}, RED_HALF, BLUE, 0xff8000ffu},
+        {{F::SourceAlpha, F::One}, RED_HALF, GREEN_HALF, 0xff808000u},
+        // Opaque source, drawn as a plain copy.
+        {{F::One, F::OneMinusSourceAlpha}, 0xff102030u, GREEN_HALF, 0xff102030u},
+    };
+    for (const auto& c : cases) {
+        auto target = filled(4, 4, c.destination);
+        auto source = filled(4, 4, c.source);
+        DrawOptions options;
+        options.blend = blendModeFor(c.func);
+        drawImage(*target, *source, {0, 0, 4, 4}, options);
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_EQ(hex(target->pixel(i % 4, i / 4)), hex(c.expected))
+                << "source " << hex(c.source) << " on " << hex(c.destination) << " with factors "
+                << int(c.func.source) << "/" << int(c.func.destination);
+        }
+    }
+}
+
+TEST(Compositor, BlendPairsMapToModes) {
+    using F = BlendFactor;
+    const std::pair<BlendFunc, BlendMode> cases[] = {
+        {{F::One, F::OneMinusSourceAlpha}, BlendMode::Normal},
+        {{F::SourceAlpha, F::OneMinusSourceAlpha}, BlendMode::Normal},
+        {{F::Zero, F::OneMinusSourceAlpha}, BlendMode::Erase},
+        {{F::DestinationAlpha, F::Zero}, BlendMode::MaskByDestination},
+        {{F::One, F::One}, BlendMode::Additive},
+        {{F::SourceAlpha, F::One}, BlendMode::Additive},
+        {{F::DestinationColor, F::Zero}, BlendMode::Normal},
+        {{F::One, F::Zero}, BlendMode::Normal},
+    };
+    for (const auto& [func, mode] : cases) {
+        EXPECT_EQ(blendModeFor(func), mode) << int(func.source) << "/" << int(func.destination);
+    }
+}
+
+struct ColourCase {
+    uint32_t source;
+    uint8_t opacity;
+    Color3B tint;
+    BlendMode blend;
+    uint32_t destination;
+    uint32_t expected;
+};
+
+TEST(Compositor, OpacityAndTintScaleThePremultipliedSource) {
+    const ColourCase cases[] = {
+        {WHITE, 128, Color3B::white(), BlendMode::Normal, 0u, 0x80808080u},
+        // The dimmed look of a pressed button.
+        {WHITE, 255, {127, 127, 127}, BlendMode::Normal, 0u, 0xff7f7f7fu},
+        {WHITE, 255, {127, 127, 127}, BlendMode::Normal, BLUE, 0xff7f7f7fu},
+        {WHITE, 128, {127, 127, 127}, BlendMode::Normal, 0u, 0x80404040u},
+        {WHITE, 255, {255, 0, 0}, BlendMode::Normal, 0u, 0xffff0000u},
+        // A tinted translucent source must darken the destination by its alpha alone.
+        {0x80808080u, 255, {255, 0, 0}, BlendMode::Normal, BLUE, 0xff80007fu},
+        {0x80808080u, 255, {255, 0, 0}, BlendMode::Additive, BLUE, 0xff8000ffu},
+        {WHITE, 128, Color3B::white(), BlendMode::Erase, BLUE, 0x7f00007fu},
+        {WHITE, 128, {0, 0, 0}, BlendMode::Erase, BLUE, 0x7f00007fu},
+        {WHITE, 128, Color3B::white(), BlendMode::Additive, 0xff000000u, 0xff808080u},
+        {WHITE, 0, Color3B::white(), BlendMode::Normal, BLUE, BLUE},
+    };
+    for (const auto& c : cases) {
+        auto target = filled(4, 4, c.destination);
+        auto source = filled(4, 4, c.source);
+        DrawOptions options;
+        options.opacity = c.opacity;
+        options.tint = c.tint;
+        options.blend = c.blend;
+        drawImage(*target, *source, {0, 0, 4, 4}, options);
+        EXPECT_EQ(hex(target->pixel(1, 2)), hex(c.expected))
+            << hex(c.source) << " opacity " << int(c.opacity) << " tint " << c.tint << " mode "
+            << int(c.blend);
+    }
+}
+
+constexpr uint32_t A = 0xffff0000u, B = 0xff00ff00u, C = 0xff0000ffu, D = 0xffffff00u;
+
+// A B
+// C D
+std::shared_ptr<Image> quadrants() {
+    auto image = Image::create(2, 2);
+    image->setPixel(0, 0, A);
+    image->setPixel(1, 0, B);
+    image->setPixel(0, 1, C);
+    image->setPixel(1, 1, D);
+    return image;
+}
+
+struct PlacementCase {
+    const char* name;
+    Affine transform;
+    const char* expected; // one letter per target pixel, '.' untouched
+};
+
+TEST(Compositor, TransformPlacesTheSource) {
+    const PlacementCase cases[] = {
+        {"offset", Affine::translation(2, 1), "......|..AB..|..CD..|......"},
+        {"fractional offset snaps", Affine::translation(2.4f, 0.6f), "......|..AB..|..CD..|......"},
+        {"quarter turn clockwise", Affine{0, 1, -1, 0, 4, 1}, "......|..CA..|..DB..|......"},
+        {"mirrored", Affine{-1, 0, 0, 1, 4, 0}, "..BA..|..DC..|......|......"},
+        {"turned by sine and cosine", Affine{-4.37e-8f, 1, -1, -4.37e-8f, 4, 1},
+         "......|..CA..|..DB..|......"},
+    };
+    const std::pair<char, uint32_t> letters[] = {{'A', A}, {'B', B}, {'C', C}, {'D', D}, {'.', 0u}};
+    for (const auto& c : cases) {
+        auto target = Image::create(6, 4);
+        DrawOptions options;
+        options.transform = c.transform;
+        drawImage(*target, *quadrants(), {0, 0, 2, 2}, options);
+        std::string drawn;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                char letter = '?';
+                for (const auto& [l, p] : letters) {
+                    if (target->pixel(x, y) == p) {
+                        letter = l;
+                    }
+                }
+                drawn += letter;
+            }
+            drawn += y < 3 ? "|" : "";
+        }
+        EXPECT_EQ(drawn, c.expected) << c.name;
+    }
+}
+
+TEST(Compositor, ScaleTwoCoversTwiceTheArea) {
+    auto target = Image::create(6, 6);
+    DrawOptions options;
+    options.transform = Affine::translation(1, 1) * Affine::scaling(2, 2);
+    drawImage(*target, *quadrants(), {0, 0, 2, 2}, options);
+    EXPECT_EQ(target->pixel(1, 1), A) << picture(*target);
+    EXPECT_EQ(target->pixel(4, 1), B);
+    EXPECT_EQ(target->pixel(1, 4), C);
+    EXPECT_EQ(target->pixel(4, 4), D);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(target->pixel(i, 0), 0u) << picture(*target);
+        EXPECT_EQ(target->pixel(0, i), 0u);
+        EXPECT_EQ(target->pixel(i, 5), 0u);
+        EXPECT_EQ(target->pixel(5, i), 0u);
+    }
+    // Filtered inside, and opaque everywhere it covers.
+    EXPECT_EQ(target->pixel(2, 2) >> 24, 255u);
+    EXPECT_NE(target->pixel(2, 2), A);
+}
+
+TEST(Compositor, SourceRectangleDoesNotBleedIntoItsNeighbours) {
+    auto sheet = Image::create(4, 2);
+    sheet->fill(A);
+    for (int y = 0; y < 2; ++y) {
+        sheet->setPixel(2, y, B);
+        sheet->setPixel(3, y, B);
+    }
+    auto target = Image::create(8, 8);
+    DrawOptions options;
+    options.transform = Affine::scaling(3.5f, 3.5f);
+    drawImage(*target, *sheet, {2, 0, 2, 2}, options);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            ASSERT_EQ(hex(target->pixel(x, y)), hex(B)) << x << "," << y << "\n" << picture(*target);
+        }
+    }
+    EXPECT_EQ(target->pixel(7, 7), 0u);
+}
+
+TEST(Compositor, TurnedPictureLeavesTheCornersOfItsBoxAlone) {
+    auto target = filled(12, 12, BLUE);
+    auto source = filled(8, 8, WHITE);
+    DrawOptions options;
+    options.transform = Affine{0.7071f, 0.7071f, -0.7071f, 0.7071f, 6, 0.34f};
+    drawImage(*target, *source, {0, 0, 8, 8}, options);
+    EXPECT_EQ(target->pixel(6, 5), WHITE) << picture(*target);
+    EXPECT_EQ(target->pixel(0, 0), BLUE);
+    EXPECT_EQ(target->pixel(11, 0), BLUE);
+    EXPECT_EQ(target->pixel(0, 11), BLUE);
+    EXPECT_EQ(target->pixel(11, 11), BLUE);
+}
+
+struct ClipCase {
+    const char* name;
+    DrawOptions options;
+    bool fill;
+};
+
+TEST(Compositor, ClipHoldsOnEveryPath) {
+    auto make = [](Affine t, uint8_t opacity, Color3B tint, BlendMode blend) {
+        DrawOptions o;
+        o.transform = t;
+        o.opacity = opacity;
+        o.tint = tint;
+        o.blend = blend;
+        o.clip = IntRect{2, 3, 3, 2};
+        return o;
+    };
+    const Affine turned{0.866f, 0.5f, -0.5f, 0.866f, 4, 0};
+    const ClipCase cases[] = {
+        {"plain", make({}, 255, Color3B::white(), BlendMode::Normal), false},
+        {"scaled", make(Affine::scaling(1.5f, 1.5f), 255, Color3B::white(), BlendMode::Normal), false},
+        {"turned", make(turned, 255, Color3B::white(), BlendMode::Normal), false},
+        {"faded", make({}, 100, Color3B::white(), BlendMode::Normal), false},
+        {"tinted", make({}, 255, {127, 127, 127}, BlendMode::Normal), false},
+        {"masked", make({}, 255, Color3B::white(), BlendMode::MaskByDestination), false},
+        {"erased", make({}, 255, Color3B::white(), BlendMode::Erase), false},
+        {"added", make({}, 255, Color3B::white(), BlendMode::Additive), false},
+        {"fill", make({}, 255, Color3B::white(), BlendMode::Normal), true},
+        {"turned fill", make(turned, 200, Color3B::white(), BlendMode::Normal), true},
+    };
+    const uint32_t background = 0xff204060u;
+    for (const auto& c : cases) {
+        auto target = filled(8, 8, background);
+        if (c.fill) {
+            fillRect(*target, 8, 8, {255, 255, 255, 255}, c.options);
+        } else {
+            drawImage(*target, *filled(8, 8, 0xc0c0c0c0u), {0, 0, 8, 8}, c.options);
+        }
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 2 && x < 5 && y >= 3 && y < 5;
+                if (inside) {
+                    EXPECT_NE(target->pixel(x, y), background) << c.name << " at " << x << "," << y;
+                } else {
+                    ASSERT_EQ(target->pixel(x, y), background) << c.name << " at " << x << "," << y << "\n"
+                                                               << picture(*target);
+                }
+            }
+        }
+    }
+}
+
+TEST(Compositor, FillRectCoversItsRectangle) {
+    auto target = filled(5, 4, WHITE);
+    DrawOptions options = at(1, 1);
+    fillRect(*target, 3, 2, {255, 0, 0, 128}, options);
+    EXPECT_EQ(hex(target->pixel(1, 1)), hex(0xffff7f7fu)) << picture(*target);
+    EXPECT_EQ(hex(target->pixel(3, 2)), hex(0xffff7f7fu));
+    EXPECT_EQ(target->pixel(0, 1), WHITE);
+    EXPECT_EQ(target->pixel(4, 1), WHITE);
+    EXPECT_EQ(target->pixel(1, 3), WHITE);
+
+    // The black of a fade at half way.
+    auto frame = filled(3, 3, WHITE);
+    DrawOptions fade;
+    fade.opacity = 128;
+    fillRect(*frame, 3, 3, {0, 0, 0, 255}, fade);
+    EXPECT_EQ(hex(frame->pixel(2, 2)), hex(0xff7f7f7fu));
+
+    auto opaque = Image::create(3, 3);
+    fillRect(*opaque, 3, 3, {10, 20, 30, 255}, DrawOptions{});
+    EXPECT_EQ(hex(opaque->pixel(1, 1)), hex(0xff0a141eu));
+}
+
+TEST(Compositor, ClearSetsEveryPixel) {
+    auto target = filled(3, 2, BLUE);
+    clear(*target, {255, 0, 0, 128});
+    EXPECT_EQ(target->pixel(0, 0), RED_HALF);
+    EXPECT_EQ(target->pixel(2, 1), RED_HALF);
+    clear(*target, {});
+    EXPECT_EQ(target->pixel(1, 1), 0u);
+}
+
+TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {
+    auto target = filled(4, 4, BLUE);
+    auto source = filled(4, 4, WHITE);
+    DrawOptions flat;
+    flat.transform = Affine::scaling(0, 1);
+    drawImage(*target, *source, {0, 0, 4, 4}, flat);
+    drawImage(*target, *source, {5, 5, 4, 4}, DrawOptions{});
+    drawImage(*target, *source, {0, 0, 4, 4}, at(10, 10));
+    DrawOptions outside = at(0, 0);
+    outside.clip = IntRect{-5, -5, 3, 3};
+    drawImage(*target, *source, {0, 0, 4, 4}, outside);
+    fillRect(*target, 0, 3, {255, 255, 255, 255}, DrawOptions{});
+    EXPECT_EQ(picture(*target), picture(*filled(4, 4, BLUE)));
+}
+
+} // namespace
+} // namespace sparkle

@@ -1,0 +1,80 @@
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace sparkle {
+namespace {
+
+struct PremultiplyCase {
+    Color4B straight;
+    uint32_t premultiplied;
+};
+
+TEST(Image, PremultiplyRoundsEachChannel) {
+    const PremultiplyCase cases[] = {
+        {{255, 255, 255, 255}, 0xffffffffu}, {{255, 0, 0, 128}, 0x80800000u},
+        {{255, 128, 0, 127}, 0x7f7f4000u},   {{10, 20, 30, 0}, 0x00000000u},
+        {{1, 2, 3, 255}, 0xff010203u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(premultiply(c.straight), c.premultiplied) << c.straight;
+    }
+}
+
+TEST(Image, UnpremultiplyUndoesPremultiply) {
+    const Color4B cases[] = {{255, 0, 0, 128}, {12, 200, 99, 255}, {255, 128, 0, 127}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(premultiply(unpremultiply(premultiply(c))), premultiply(c)) << c;
+    }
+    EXPECT_EQ(unpremultiply(0xff102030u), (Color4B{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(unpremultiply(0x00000000u), (Color4B{}));
+}
+
+TEST(Image, StartsTransparentAndIgnoresPixelsOutside) {
+    auto image = Image::create(3, 2);
+    EXPECT_EQ(image->width(), 3);
+    EXPECT_EQ(image->height(), 2);
+    EXPECT_EQ(image->pixel(2, 1), 0u);
+    image->setPixel(2, 1, 0xff00ff00u);
+    image->setPixel(3, 0, 0xffffffffu);
+    image->setPixel(-1, 0, 0xffffffffu);
+    EXPECT_EQ(image->pixel(2, 1), 0xff00ff00u);
+    EXPECT_EQ(image->row(1)[2], 0xff00ff00u);
+    EXPECT_EQ(image->pixel(3, 0), 0u);
+    EXPECT_EQ(image->pixel(0, 5), 0u);
+    EXPECT_EQ(Image::create(-4, 2)->width(), 0);
+}
+
+TEST(Image, OpaqueHintFollowsChanges) {
+    auto image = Image::create(2, 2);
+    EXPECT_FALSE(image->isOpaque());
+    image->fill(0xff123456u);
+    EXPECT_TRUE(image->isOpaque());
+    image->setPixel(1, 1, 0x80101010u);
+    EXPECT_FALSE(image->isOpaque());
+    image->setPixel(1, 1, 0xff101010u);
+    EXPECT_TRUE(image->isOpaque());
+    image->pixels()[0] = 0x00000000u;
+    EXPECT_FALSE(image->isOpaque());
+    image->fill(0xfe000000u);
+    EXPECT_FALSE(image->isOpaque());
+}
+
+TEST(Image, CountsPixelsWithAlphaBelowThreshold) {
+    // Not a whole number of blocks, so the tail loop counts too.
+    auto image = Image::create(37, 19);
+    image->fill(0xff000000u);
+    size_t clear = 0, faint = 0;
+    for (int i = 0; i < 37 * 19; i += 7) {
+        image->pixels()[i] = (i % 2) ? 0x00000000u : 0x40000000u;
+        ((i % 2) ? clear : faint)++;
+    }
+    EXPECT_EQ(countPixelsWithAlphaBelow(*image, 0), 0u);
+    EXPECT_EQ(countPixelsWithAlphaBelow(*image, 1), clear);
+    EXPECT_EQ(countPixelsWithAlphaBelow(*image, 0x41), clear + faint);
+    EXPECT_EQ(countPixelsWithAlphaBelow(*image, 255), clear + faint);
+    EXPECT_EQ(countPixelsWithAlphaBelow(*Image::create(0, 0), 10), 0u);
+}
+
+} // namespace
+} // namespace sparkle
