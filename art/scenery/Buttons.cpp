@@ -149,7 +149,7 @@ void watermark(cairo_t* cr, double w, double h) {
     setColor(cr, palette::white, 0.75);
     cairo_fill_preserve(cr);
     outline(cr, 2.5, palette::pink);
-    lettering(cr, "Sparkle Salon", w / 2 + 12, h / 2 - 11, 29, palette::pinkDeep, palette::pink, 2.5);
+    lettering(cr, "Sparkle Salon", w / 2 + 14, h / 2 - 9, 24, palette::pinkDeep, palette::pink, 2.5);
     sparkle(cr, 22, h / 2, 30, palette::gold);
 }
 

@@ -52,13 +52,14 @@ void getButton(cairo_t* cr, double w, double h) {
 }
 
 void roundDot(cairo_t* cr, double w, double h, double hardness) {
-    const double r = w / 2;
-    cairo_pattern_t* p = cairo_pattern_create_radial(r, r, 0, r, r, r);
+    // The rim reaches nothing half a pixel inside the edge, so edge pixels are fully clear.
+    const double c = w / 2, r = w / 2 - 0.5;
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, r);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, hardness, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, r, r, r, 0, 2 * 3.14159265358979323846);
+    cairo_arc(cr, c, c, r, 0, 2 * 3.14159265358979323846);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }

@@ -441,16 +441,16 @@ void categorySymbol(cairo_t* cr, double cx, double cy, double size, Category cat
         break;
     case Category::Necklace: {
         cairo_new_path(cr);
-        cairo_arc_negative(cr, 0, 0.3, 0.4, pi, 0);
+        cairo_arc_negative(cr, 0, 0.26, 0.36, pi, 0);
         setColor(cr, palette::outline);
         cairo_set_line_width(cr, 0.03);
         cairo_stroke(cr);
         for (int i = 0; i <= 10; ++i) {
             const double a = pi + i * pi / 10;
-            ellipse(cr, 0.4 * std::cos(a), 0.3 + 0.4 * std::sin(a), 0.055, 0.055);
+            ellipse(cr, 0.36 * std::cos(a), 0.26 + 0.36 * std::sin(a), 0.055, 0.055);
             fillShaded(cr, palette::cream, 0, 0.4, 0.025);
         }
-        gem(cr, 0, -0.26, 0.18, palette::pinkDeep);
+        gem(cr, 0, -0.26, 0.16, palette::pinkDeep);
         break;
     }
     case Category::Hairstyle: {

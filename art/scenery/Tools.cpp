@@ -180,7 +180,8 @@ void maskBrush(cairo_t* cr, bool loaded) {
 void tweezers(cairo_t* cr, bool pinched) {
     const auto t = point("spa/tools/5a.png");
     const double len = axis(cr, t.toolX, t.toolY, t.width - 14, t.height - 8);
-    const double spread = pinched ? 0.0 : 0.11;
+    // Open, the tips stand a little apart on both sides of the tool point.
+    const double spread = pinched ? 0.0 : 0.03;
     for (double side : {-1.0, 1.0}) {
         cairo_save(cr);
         cairo_translate(cr, len - 8, 0);
