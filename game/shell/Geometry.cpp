@@ -8,11 +8,11 @@ bool isOrientationLandscape(Size frameSize) {
     return frameSize.height > 0 && frameSize.width / frameSize.height > 1;
 }
 
-DeviceFlags deviceFlagsFor(Platform platform, Size frameSize) {
+DeviceFlags deviceFlagsFor(TargetDevice device, Size frameSize) {
     DeviceFlags flags;
     const bool landscape = isOrientationLandscape(frameSize);
-    switch (platform) {
-    case Platform::DesktopPreview:
+    switch (device) {
+    case TargetDevice::DesktopPreview:
         flags.isDesktopPreview = true;
         // The preview has no device to ask, so the frame it was given names the class.
         if (landscape) {
@@ -25,14 +25,14 @@ DeviceFlags deviceFlagsFor(Platform platform, Size frameSize) {
             flags.isIPHONE5 = frameSize.width == 640 && frameSize.height == 1136;
         }
         break;
-    case Platform::IPad:
+    case TargetDevice::IPad:
         flags.isIPAD = true;
         break;
-    case Platform::IPhone:
+    case TargetDevice::IPhone:
         flags.isIPHONE = true;
         flags.isIPHONE5 = (landscape ? frameSize.width : frameSize.height) == 1136;
         break;
-    case Platform::Android:
+    case TargetDevice::Android:
         flags.isAndroid = true;
         break;
     }

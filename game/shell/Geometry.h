@@ -13,7 +13,7 @@ namespace sparkle {
 
 // What the program runs as. The desktop build is the desktop preview; the others are what a
 // device (or the headless host imitating one) reports.
-enum class Platform { DesktopPreview, IPhone, IPad, Android };
+enum class TargetDevice { DesktopPreview, IPhone, IPad, Android };
 
 struct DeviceFlags {
     bool isDesktopPreview = false;
@@ -26,8 +26,8 @@ struct DeviceFlags {
 // Width over height greater than 1; a square frame counts as portrait.
 bool isOrientationLandscape(Size frameSize);
 
-// The device flags from the platform and the frame size in pixels.
-DeviceFlags deviceFlagsFor(Platform platform, Size frameSize);
+// The device flags from the target device and the frame size in pixels.
+DeviceFlags deviceFlagsFor(TargetDevice device, Size frameSize);
 
 // The canvas of a design resolution, computed against the visible size (points) and the frame
 // size (pixels).

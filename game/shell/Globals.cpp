@@ -4,7 +4,7 @@
 
 namespace sparkle {
 
-void __G__initialiseGlobals(const PlatformFacts& facts, const std::function<void()>& createMoreGamesFeed) {
+void __G__initialiseGlobals(const DeviceFacts& facts, const std::function<void()>& createMoreGamesFeed) {
     // The log function and the error handler need no setting up: they are plain functions.
     __G__visibleSize = facts.visibleSize;
     __G__visibleOrigin = facts.visibleOrigin;
@@ -13,7 +13,7 @@ void __G__initialiseGlobals(const PlatformFacts& facts, const std::function<void
     __G__frameSize = facts.frameSize;
     __G__isOrientationLandscape = isOrientationLandscape(facts.frameSize);
 
-    const DeviceFlags flags = deviceFlagsFor(facts.platform, facts.frameSize);
+    const DeviceFlags flags = deviceFlagsFor(facts.device, facts.frameSize);
     __G__isDesktopPreview = flags.isDesktopPreview;
     __G__isIPAD = flags.isIPAD;
     __G__isIPHONE = flags.isIPHONE;

@@ -54,8 +54,8 @@ inline std::shared_ptr<Layer> __G__makeup2dressupLayer2;
 inline std::shared_ptr<Layer> __G__dressup2showLayer;
 
 // What the platform reports at start.
-struct PlatformFacts {
-    Platform platform = Platform::DesktopPreview;
+struct DeviceFacts {
+    TargetDevice device = TargetDevice::DesktopPreview;
     Size visibleSize;
     Vec2 visibleOrigin;
     Size frameSize; // pixels
@@ -63,8 +63,7 @@ struct PlatformFacts {
 
 // Sets every value above in the game's initialisation order. `createMoreGamesFeed`, when given,
 // runs at the feed's place in that order (it starts the first download at once).
-void __G__initialiseGlobals(const PlatformFacts& facts,
-                            const std::function<void()>& createMoreGamesFeed = {});
+void __G__initialiseGlobals(const DeviceFacts& facts, const std::function<void()>& createMoreGamesFeed = {});
 
 // Stores the design resolution and computes the canvas from the visible and frame sizes.
 void __G__setDesignResolutionSize(float width, float height);

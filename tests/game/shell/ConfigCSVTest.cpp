@@ -19,13 +19,13 @@ using Strings = std::vector<std::string>;
 
 using CapturedLog = LogCapture;
 
-DeviceSelector selectorFor(Platform platform, Size frame) {
-    return DeviceSelector::forFlags(deviceFlagsFor(platform, frame));
+DeviceSelector selectorFor(TargetDevice device, Size frame) {
+    return DeviceSelector::forFlags(deviceFlagsFor(device, frame));
 }
-const DeviceSelector kIphone4 = selectorFor(Platform::IPhone, {640, 960});
-const DeviceSelector kIphone5 = selectorFor(Platform::IPhone, {640, 1136});
-const DeviceSelector kIpad = selectorFor(Platform::IPad, {768, 1024});
-const DeviceSelector kAndroid = selectorFor(Platform::Android, {1080, 1920});
+const DeviceSelector kIphone4 = selectorFor(TargetDevice::IPhone, {640, 960});
+const DeviceSelector kIphone5 = selectorFor(TargetDevice::IPhone, {640, 1136});
+const DeviceSelector kIpad = selectorFor(TargetDevice::IPad, {768, 1024});
+const DeviceSelector kAndroid = selectorFor(TargetDevice::Android, {1080, 1920});
 
 TEST(ConfigCSV, ParseLineFieldRules) {
     struct Case {

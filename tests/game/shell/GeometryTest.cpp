@@ -67,37 +67,36 @@ TEST(Geometry, CanvasFormulas) {
 }
 
 struct FlagsCase {
-    Platform platform;
+    TargetDevice device;
     Size frame;
     bool ipad, iphone, iphone5;
 };
 
 TEST(Geometry, DeviceFlags) {
     const FlagsCase cases[] = {
-        {Platform::DesktopPreview, {2048, 1536}, true, false, false},
-        {Platform::DesktopPreview, {960, 640}, false, true, false},
-        {Platform::DesktopPreview, {1136, 640}, false, false, true},
-        {Platform::DesktopPreview, {1536, 2048}, true, false, false},
-        {Platform::DesktopPreview, {640, 1136}, false, true, true},
-        {Platform::DesktopPreview, {640, 960}, false, true, false},
-        {Platform::DesktopPreview, {800, 600}, false, false, false},
-        {Platform::IPad, {768, 1024}, true, false, false},
-        {Platform::IPhone, {640, 1136}, false, true, true},
-        {Platform::IPhone, {1136, 640}, false, true, true},
-        {Platform::IPhone, {640, 960}, false, true, false},
+        {TargetDevice::DesktopPreview, {2048, 1536}, true, false, false},
+        {TargetDevice::DesktopPreview, {960, 640}, false, true, false},
+        {TargetDevice::DesktopPreview, {1136, 640}, false, false, true},
+        {TargetDevice::DesktopPreview, {1536, 2048}, true, false, false},
+        {TargetDevice::DesktopPreview, {640, 1136}, false, true, true},
+        {TargetDevice::DesktopPreview, {640, 960}, false, true, false},
+        {TargetDevice::DesktopPreview, {800, 600}, false, false, false},
+        {TargetDevice::IPad, {768, 1024}, true, false, false},
+        {TargetDevice::IPhone, {640, 1136}, false, true, true},
+        {TargetDevice::IPhone, {1136, 640}, false, true, true},
+        {TargetDevice::IPhone, {640, 960}, false, true, false},
         // Landscape reads the width: a portrait-sized width of 1136 is not an iPhone 5 here.
-        {Platform::IPhone, {1136, 1200}, false, true, false},
-        {Platform::Android, {640, 1136}, false, false, false},
+        {TargetDevice::IPhone, {1136, 1200}, false, true, false},
+        {TargetDevice::Android, {640, 1136}, false, false, false},
     };
     for (const FlagsCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "platform " << static_cast<int>(c.platform) << " frame " << c.frame);
-        const DeviceFlags flags = deviceFlagsFor(c.platform, c.frame);
+        SCOPED_TRACE(testing::Message() << "device " << static_cast<int>(c.device) << " frame " << c.frame);
+        const DeviceFlags flags = deviceFlagsFor(c.device, c.frame);
         EXPECT_EQ(flags.isIPAD, c.ipad);
         EXPECT_EQ(flags.isIPHONE, c.iphone);
         EXPECT_EQ(flags.isIPHONE5, c.iphone5);
-        EXPECT_EQ(flags.isAndroid, c.platform == Platform::Android);
-        EXPECT_EQ(flags.isDesktopPreview, c.platform == Platform::DesktopPreview);
+        EXPECT_EQ(flags.isAndroid, c.device == TargetDevice::Android);
+        EXPECT_EQ(flags.isDesktopPreview, c.device == TargetDevice::DesktopPreview);
     }
 }
 
@@ -107,8 +106,8 @@ TEST(Geometry, SquareFrameIsPortrait) {
     EXPECT_FALSE(isOrientationLandscape({640, 1136}));
 }
 
-DeviceSelector selectorFor(Platform platform, Size frame) {
-    return DeviceSelector::forFlags(deviceFlagsFor(platform, frame));
+DeviceSelector selectorFor(TargetDevice device, Size frame) {
+    return DeviceSelector::forFlags(deviceFlagsFor(device, frame));
 }
 
 const Size kIpadFrame{768, 1024};
@@ -118,40 +117,39 @@ const Size kIphone4Frame{640, 960};
 TEST(Geometry, ThreeWaySelectorFallsBackToIphone4WhenPickIsAbsent) {
     using Text = std::optional<std::string>;
     struct Case {
-        Platform platform;
+        TargetDevice device;
         Size frame;
         Text iphone4, iphone5, ipad, expected;
     };
     const Case cases[] = {
-        {Platform::IPad, kIpadFrame, "a", "b", "c", "c"},
-        {Platform::IPad, kIpadFrame, "a", "b", std::nullopt, "a"},
-        {Platform::IPhone, kIphone5Frame, "a", "b", "c", "b"},
-        {Platform::IPhone, kIphone5Frame, "a", std::nullopt, "c", "a"},
-        {Platform::IPhone, kIphone4Frame, "a", "b", "c", "a"},
-        {Platform::IPhone, kIphone4Frame, std::nullopt, "b", "c", std::nullopt},
-        {Platform::Android, kIphone5Frame, "a", "b", "c", "b"},
+        {TargetDevice::IPad, kIpadFrame, "a", "b", "c", "c"},
+        {TargetDevice::IPad, kIpadFrame, "a", "b", std::nullopt, "a"},
+        {TargetDevice::IPhone, kIphone5Frame, "a", "b", "c", "b"},
+        {TargetDevice::IPhone, kIphone5Frame, "a", std::nullopt, "c", "a"},
+        {TargetDevice::IPhone, kIphone4Frame, "a", "b", "c", "a"},
+        {TargetDevice::IPhone, kIphone4Frame, std::nullopt, "b", "c", std::nullopt},
+        {TargetDevice::Android, kIphone5Frame, "a", "b", "c", "b"},
         // Android takes the iPhone 5 argument even when it is absent.
-        {Platform::Android, kIphone5Frame, "a", std::nullopt, "c", std::nullopt},
+        {TargetDevice::Android, kIphone5Frame, "a", std::nullopt, "c", std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "platform " << static_cast<int>(c.platform) << " frame " << c.frame);
-        EXPECT_EQ(selectorFor(c.platform, c.frame).iOSValue(c.iphone4, c.iphone5, c.ipad), c.expected);
+        SCOPED_TRACE(testing::Message() << "device " << static_cast<int>(c.device) << " frame " << c.frame);
+        EXPECT_EQ(selectorFor(c.device, c.frame).iOSValue(c.iphone4, c.iphone5, c.ipad), c.expected);
     }
 }
 
 TEST(Geometry, TwoWaySelector) {
-    EXPECT_EQ(selectorFor(Platform::IPad, kIpadFrame).iOSValue2(1, 2), 2);
-    EXPECT_EQ(selectorFor(Platform::IPhone, kIphone5Frame).iOSValue2(1, 2), 1);
-    EXPECT_EQ(selectorFor(Platform::DesktopPreview, {1536, 2048}).iOSValue2(1, 2), 2);
-    EXPECT_EQ(selectorFor(Platform::Android, {1536, 2048}).iOSValue2(1, 2), 1);
+    EXPECT_EQ(selectorFor(TargetDevice::IPad, kIpadFrame).iOSValue2(1, 2), 2);
+    EXPECT_EQ(selectorFor(TargetDevice::IPhone, kIphone5Frame).iOSValue2(1, 2), 1);
+    EXPECT_EQ(selectorFor(TargetDevice::DesktopPreview, {1536, 2048}).iOSValue2(1, 2), 2);
+    EXPECT_EQ(selectorFor(TargetDevice::Android, {1536, 2048}).iOSValue2(1, 2), 1);
 }
 
 TEST(Geometry, GlobalSelectorsReadTheInstalledSelector) {
-    installDeviceSelector(selectorFor(Platform::Android, kIphone5Frame));
+    installDeviceSelector(selectorFor(TargetDevice::Android, kIphone5Frame));
     EXPECT_EQ(__G__iOSValue(1.0f, 2.0f, 3.0f), 2.0f);
     EXPECT_EQ(std::string(__G__iOSValue2("p", "q")), "p");
-    installDeviceSelector(selectorFor(Platform::IPad, kIpadFrame));
+    installDeviceSelector(selectorFor(TargetDevice::IPad, kIpadFrame));
     EXPECT_EQ(__G__iOSValue(1, 2, 3), 3);
     EXPECT_EQ(std::string(__G__iOSValue2("p", "q")), "q");
     installDeviceSelector(DeviceSelector());
@@ -159,23 +157,23 @@ TEST(Geometry, GlobalSelectorsReadTheInstalledSelector) {
 
 TEST(Geometry, DesignResolutionAndClassWord) {
     struct Case {
-        Platform platform;
+        TargetDevice device;
         Size frame;
         Size design;
         const char* word;
     };
     const Case cases[] = {
-        {Platform::IPad, {1024, 768}, {1024, 768}, "ipad"},
-        {Platform::IPad, {768, 1024}, {768, 1024}, "ipad"},
-        {Platform::IPhone, {640, 1136}, {640, 1136}, "iphone5"},
-        {Platform::IPhone, {960, 640}, {960, 640}, "iphone4"},
-        {Platform::Android, {1920, 1080}, {1136, 640}, "iphone5"},
-        {Platform::Android, {1080, 1920}, {640, 1136}, "iphone5"},
-        {Platform::DesktopPreview, {2048, 1536}, {1024, 768}, "ipad"},
+        {TargetDevice::IPad, {1024, 768}, {1024, 768}, "ipad"},
+        {TargetDevice::IPad, {768, 1024}, {768, 1024}, "ipad"},
+        {TargetDevice::IPhone, {640, 1136}, {640, 1136}, "iphone5"},
+        {TargetDevice::IPhone, {960, 640}, {960, 640}, "iphone4"},
+        {TargetDevice::Android, {1920, 1080}, {1136, 640}, "iphone5"},
+        {TargetDevice::Android, {1080, 1920}, {640, 1136}, "iphone5"},
+        {TargetDevice::DesktopPreview, {2048, 1536}, {1024, 768}, "ipad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame);
-        const DeviceSelector selector = selectorFor(c.platform, c.frame);
+        const DeviceSelector selector = selectorFor(c.device, c.frame);
         EXPECT_EQ(designResolutionFor(selector, isOrientationLandscape(c.frame)), c.design);
         EXPECT_STREQ(deviceClassWord(selector), c.word);
     }

@@ -13,7 +13,7 @@ namespace {
 TEST(Globals, InitialisationSetsGeometryFlagsAndDefaults) {
     __G__AppStoreID = "stale";
     __G__isHomeInit = false;
-    __G__initialiseGlobals({Platform::IPad, {768, 1024}, {0, 10}, {1536, 2048}});
+    __G__initialiseGlobals({TargetDevice::IPad, {768, 1024}, {0, 10}, {1536, 2048}});
     EXPECT_EQ(__G__visibleSize, Size(768, 1024));
     EXPECT_EQ(__G__visibleCenter, Vec2(384, 522));
     EXPECT_EQ(__G__frameSize, Size(1536, 2048));
@@ -29,7 +29,7 @@ TEST(Globals, InitialisationSetsGeometryFlagsAndDefaults) {
 
 TEST(Globals, AndroidReplacesTheSelectorsAfterTheFeedIsMade) {
     int pickSeenByFeed = 0;
-    __G__initialiseGlobals({Platform::Android, {1136, 640}, {0, 0}, {1920, 1080}},
+    __G__initialiseGlobals({TargetDevice::Android, {1136, 640}, {0, 0}, {1920, 1080}},
                            [&pickSeenByFeed] { pickSeenByFeed = __G__iOSValue(1, 2, 3); });
     // The feed is made before the Android flag is set, so it still sees the three-way selector.
     EXPECT_EQ(pickSeenByFeed, 1);
@@ -40,7 +40,7 @@ TEST(Globals, AndroidReplacesTheSelectorsAfterTheFeedIsMade) {
 }
 
 TEST(Globals, DesignResolutionComputesTheCanvas) {
-    __G__initialiseGlobals({Platform::DesktopPreview, {960, 720}, {0, 0}, {960, 720}});
+    __G__initialiseGlobals({TargetDevice::DesktopPreview, {960, 720}, {0, 0}, {960, 720}});
     __G__setDesignResolutionSize(960, 640);
     EXPECT_EQ(__G__designResolutionSize, Size(960, 640));
     EXPECT_EQ(__G__canvasOrigin, Vec2(0, 40));
@@ -69,7 +69,7 @@ TEST(Globals, ResetReleasesTheHandOverReferences) {
 }
 
 TEST(Globals, SoundMuteSetsTheAudioVolumes) {
-    __G__initialiseGlobals({Platform::IPhone, {640, 1136}, {0, 0}, {640, 1136}});
+    __G__initialiseGlobals({TargetDevice::IPhone, {640, 1136}, {0, 0}, {640, 1136}});
     AudioEngine& audio = AudioEngine::getInstance();
     __G__soundMute(true);
     EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);

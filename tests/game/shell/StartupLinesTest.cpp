@@ -26,23 +26,23 @@ TEST(StartupLines, GeometryBlock) {
 
 TEST(StartupLines, DeviceLines) {
     struct Case {
-        Platform platform;
+        TargetDevice device;
         Size frame;
         Lines lines;
     };
     const Case cases[] = {
-        {Platform::IPad, {768, 1024}, {"iOS device: ipad", "is orientation landscape: false", ""}},
-        {Platform::IPhone, {1136, 640}, {"iOS device: iphone5", "is orientation landscape: true", ""}},
-        {Platform::DesktopPreview,
+        {TargetDevice::IPad, {768, 1024}, {"iOS device: ipad", "is orientation landscape: false", ""}},
+        {TargetDevice::IPhone, {1136, 640}, {"iOS device: iphone5", "is orientation landscape: true", ""}},
+        {TargetDevice::DesktopPreview,
          {640, 960},
          {"iOS device: iphone4", "is orientation landscape: false", ""}},
-        {Platform::Android,
+        {TargetDevice::Android,
          {1920, 1080},
          {"Android device, using iphone5 size graphics", "is orientation landscape: true", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0]);
-        const DeviceSelector selector = DeviceSelector::forFlags(deviceFlagsFor(c.platform, c.frame));
+        const DeviceSelector selector = DeviceSelector::forFlags(deviceFlagsFor(c.device, c.frame));
         EXPECT_EQ(deviceLines(selector, isOrientationLandscape(c.frame)), c.lines);
     }
 }
