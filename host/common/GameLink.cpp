@@ -1,0 +1,16 @@
+#include "host/common/HostContext.h"
+
+namespace sparkle {
+
+#ifdef SPARKLE_WITH_GAME
+void runGame(const HostContext& context);
+GameEntry linkedGameEntry() {
+    return &runGame;
+}
+#else
+GameEntry linkedGameEntry() {
+    return nullptr;
+}
+#endif
+
+} // namespace sparkle

@@ -1,0 +1,26 @@
+#pragma once
+// What a host hands the game when it starts it: the options it runs with, the director and the
+// application object whose lifecycle hooks the game installs.
+//
+// The game joins a host by providing a library target `game-entry` that defines
+// `sparkle::runGame`; without it the host shows its built-in demo scene.
+
+#include "host/common/HostOptions.h"
+
+namespace sparkle {
+
+class Director;
+class Application;
+
+struct HostContext {
+    const HostOptions& options;
+    Director& director;
+    Application& application;
+};
+
+using GameEntry = void (*)(const HostContext& context);
+
+// The linked game's entry, or null when the host was built without the game.
+GameEntry linkedGameEntry();
+
+} // namespace sparkle

@@ -1,0 +1,46 @@
+#pragma once
+// The command line every host of the game understands (headless and desktop alike).
+
+#include "engine/base/Result.h"
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sparkle {
+
+enum class HostDevice { IPhone4, IPhone5, IPad, Android };
+enum class HostPlatform { Desktop, IOS, Android };
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    HostDevice device = HostDevice::IPhone5;
+    bool landscape = false;
+    HostPlatform platform = HostPlatform::Desktop;
+    std::string assets;   // resource root
+    std::string writable; // writable directory
+    std::string script;
+    std::string screenshots;
+    std::string events;
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+};
+
+// `defaultAssets` is the generated resource tree of the build; the writable default is the
+// user's data folder.
+Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
+                                     const std::string& defaultAssets);
+std::string hostUsage(const std::string& program);
+
+// The device's screen in pixels, portrait unless landscape.
+Size frameSizeInPixels(HostDevice device, bool landscape);
+const char* deviceName(HostDevice device);
+const char* platformName(HostPlatform platform);
+
+// $XDG_DATA_HOME/sparkle-salon, else ~/.local/share/sparkle-salon, else ./sparkle-salon-data.
+std::string defaultWritableDirectory();
+
+} // namespace sparkle

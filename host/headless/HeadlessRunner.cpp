@@ -1,0 +1,219 @@
+#include "host/headless/HeadlessRunner.h"
+
+#include "engine/base/EventTrace.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Codec.h"
+#include "host/common/DemoScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace sparkle {
+
+const char* const BUILT_IN_DEMO_SCRIPT = "# the built-in demo\n"
+                                         "wait 0.5\n"
+                                         "screenshot demo-1.png\n"
+                                         "drag 120 300 520 800 30 1.0\n"
+                                         "wait 0.5\n"
+                                         "screenshot demo-2.png\n"
+                                         "tap 320 568\n"
+                                         "wait 1\n"
+                                         "screenshot demo-3.png\n";
+
+namespace {
+
+Platform targetPlatformOf(HostPlatform platform) {
+    switch (platform) {
+    case HostPlatform::IOS:
+        return Platform::IOS;
+    case HostPlatform::Android:
+        return Platform::Android;
+    case HostPlatform::Desktop:
+        break;
+    }
+    return Platform::Desktop;
+}
+
+} // namespace
+
+void HeadlessRunner::fail(const std::string& message) const {
+    std::fprintf(stderr, "sparkle-salon: %s\n", message.c_str());
+}
+
+bool HeadlessRunner::setUp() {
+    if (!options_.events.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path parent = std::filesystem::path(options_.events).parent_path();
+        if (!parent.empty()) {
+            std::filesystem::create_directories(parent, ignored);
+        }
+        if (Status status = EventTrace::openFile(options_.events); !status) {
+            fail(status.error());
+            return false;
+        }
+    }
+
+    std::error_code error;
+    if (!std::filesystem::is_directory(options_.assets, error)) {
+        // The demo needs no files, and the game reports each one it misses.
+        fail("warning: resource folder not found: " + options_.assets);
+    }
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(options_.assets);
+    files.addSearchPath("assets");
+    if (Status status = files.setWritablePath(options_.writable); !status) {
+        fail(status.error());
+        return false;
+    }
+
+    screenshotFolder_ =
+        options_.screenshots.empty() ? files.getWritablePath() + "screenshots" : options_.screenshots;
+
+    Random::shared().seed(options_.seed.value_or(1));
+
+    Director& director = Director::instance();
+    director.setTargetPlatform(targetPlatformOf(options_.platform));
+    director.setFrameSize(frameSizeInPixels(options_.device, options_.landscape));
+    return true;
+}
+
+int HeadlessRunner::run(GameEntry entry) {
+    if (!setUp()) {
+        return 2;
+    }
+
+    // The script is read before the game starts, so a broken one costs nothing.
+    Result<Script> script = Error{""};
+    if (!options_.script.empty()) {
+        script = loadScript(options_.script);
+    } else if (options_.seconds) {
+        ScriptCommand wait;
+        wait.kind = ScriptCommandKind::Wait;
+        wait.seconds = *options_.seconds;
+        script = Script{{wait}};
+    } else {
+        script = parseScript(BUILT_IN_DEMO_SCRIPT, "built-in demo");
+    }
+    if (!script) {
+        fail(script.error());
+        return 1;
+    }
+    scriptName_ = options_.script.empty() ? "built-in demo" : options_.script;
+
+    Director& director = Director::instance();
+    Application& application = Application::getInstance();
+    const HostContext context{options_, director, application};
+    if (entry) {
+        entry(context);
+    } else {
+        runDemoScene(director);
+    }
+    application.finishLaunching();
+
+    return runScript(script.value()) ? 0 : 1;
+}
+
+bool HeadlessRunner::runScript(const Script& script) {
+    for (const ScriptCommand& command : script.commands) {
+        if (command.kind == ScriptCommandKind::Quit) {
+            return true;
+        }
+        if (!execute(command)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void HeadlessRunner::advanceFrames(int64_t frames) {
+    Director& director = Director::instance();
+    for (int64_t i = 0; i < frames; ++i) {
+        // Nothing runs in the background: a device draws no frames there.
+        if (!Application::getInstance().isInBackground()) {
+            director.tick(HEADLESS_STEP);
+        }
+        ++frames_;
+    }
+}
+
+bool HeadlessRunner::saveScreenshot(const std::string& name) {
+    std::error_code error;
+    std::filesystem::create_directories(screenshotFolder_, error);
+    const std::string path = (std::filesystem::path(screenshotFolder_) / name).string();
+    EventTrace::record("screenshot", name);
+    const std::shared_ptr<Image> frame = Director::instance().renderFrame();
+    if (!frame) {
+        fail(scriptName_ + ": no frame to save as " + path);
+        return false;
+    }
+    if (Status status = savePng(*frame, path); !status) {
+        fail(scriptName_ + ": cannot save screenshot " + path + ": " + status.error());
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessRunner::execute(const ScriptCommand& command) {
+    Director& director = Director::instance();
+    switch (command.kind) {
+    case ScriptCommandKind::Wait:
+        advanceFrames(std::llround(command.seconds * 60.0));
+        return true;
+    case ScriptCommandKind::Frames:
+        advanceFrames(command.count);
+        return true;
+    case ScriptCommandKind::Down:
+        director.handleTouch(TouchPhase::Began, command.point, 0);
+        return true;
+    case ScriptCommandKind::Move:
+        director.handleTouch(TouchPhase::Moved, command.point, 0);
+        return true;
+    case ScriptCommandKind::Up:
+        director.handleTouch(TouchPhase::Ended, command.point, 0);
+        return true;
+    case ScriptCommandKind::Cancel:
+        director.handleTouch(TouchPhase::Cancelled, command.point, 0);
+        return true;
+    case ScriptCommandKind::Tap:
+        director.handleTouch(TouchPhase::Began, command.point, 0);
+        advanceFrames(1);
+        director.handleTouch(TouchPhase::Ended, command.point, 0);
+        return true;
+    case ScriptCommandKind::Drag: {
+        // The moves are spread evenly over the drag's frames.
+        director.handleTouch(TouchPhase::Began, command.point, 0);
+        const int64_t totalFrames = std::llround(command.seconds * 60.0);
+        int64_t framesDone = 0;
+        for (int step = 1; step <= command.count; ++step) {
+            const float t = static_cast<float>(step) / static_cast<float>(command.count);
+            const int64_t frameTarget = totalFrames * step / command.count;
+            advanceFrames(frameTarget - framesDone);
+            framesDone = frameTarget;
+            director.handleTouch(TouchPhase::Moved, command.point + (command.end - command.point) * t, 0);
+        }
+        director.handleTouch(TouchPhase::Ended, command.end, 0);
+        return true;
+    }
+    case ScriptCommandKind::Screenshot:
+        return saveScreenshot(command.name);
+    case ScriptCommandKind::Background:
+        Application::getInstance().enterBackground();
+        return true;
+    case ScriptCommandKind::Foreground:
+        Application::getInstance().enterForeground();
+        return true;
+    case ScriptCommandKind::AdEvent:
+        Application::getInstance().deliverAdvertisingEvent(command.name);
+        return true;
+    case ScriptCommandKind::Quit:
+        return true;
+    }
+    return true;
+}
+
+} // namespace sparkle

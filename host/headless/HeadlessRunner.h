@@ -1,0 +1,41 @@
+#pragma once
+// Runs the game (or the demo scene) without a window: fixed steps of 1/60 s, touches and
+// lifecycle events from a script, screenshots of the frame as PNG files.
+
+#include "host/common/HostContext.h"
+#include "host/headless/Script.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sparkle {
+
+inline constexpr float HEADLESS_STEP = 1.0f / 60.0f;
+
+// The commands a plain `--headless` run without a script plays: a few seconds of the first
+// scene, a drag across it and screenshots along the way.
+extern const char* const BUILT_IN_DEMO_SCRIPT;
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(const HostOptions& options) : options_(options) {}
+
+    // Sets everything up, runs, and gives the process exit code. Problems are written to the
+    // standard error as "sparkle-salon: ..." lines.
+    int run(GameEntry entry);
+
+private:
+    bool setUp();
+    bool runScript(const Script& script);
+    bool execute(const ScriptCommand& command);
+    void advanceFrames(int64_t frames);
+    bool saveScreenshot(const std::string& name);
+    void fail(const std::string& message) const;
+
+    const HostOptions& options_;
+    std::string screenshotFolder_;
+    std::string scriptName_;
+    uint64_t frames_ = 0;
+};
+
+} // namespace sparkle

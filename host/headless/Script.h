@@ -1,0 +1,54 @@
+#pragma once
+// The headless host's script: one command a line, `#` starts a comment.
+//   wait S | frames N | down X Y | move X Y | up X Y | cancel X Y | tap X Y
+//   drag X1 Y1 X2 Y2 [STEPS [SECONDS]] | screenshot NAME.png | background | foreground
+//   ad-event NAME | quit
+// Points are world points, origin at the lower left.
+
+#include "engine/base/Result.h"
+#include "engine/math/Geometry.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sparkle {
+
+enum class ScriptCommandKind {
+    Wait,
+    Frames,
+    Down,
+    Move,
+    Up,
+    Cancel,
+    Tap,
+    Drag,
+    Screenshot,
+    Background,
+    Foreground,
+    AdEvent,
+    Quit,
+};
+
+struct ScriptCommand {
+    ScriptCommandKind kind = ScriptCommandKind::Quit;
+    int line = 0;
+    double seconds = 0; // wait, and the length of a drag
+    int count = 0;      // frames, and the moves of a drag
+    Vec2 point;         // down, move, up, cancel, tap; where a drag starts
+    Vec2 end;           // where a drag ends
+    std::string name;   // screenshot file name, advertising event name
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+inline constexpr int DRAG_DEFAULT_STEPS = 10;
+inline constexpr double DRAG_DEFAULT_SECONDS = 0.25;
+
+// Errors read "SOURCE:LINE: what went wrong".
+Result<Script> parseScript(std::string_view text, const std::string& sourceName);
+Result<Script> loadScript(const std::string& path);
+
+} // namespace sparkle

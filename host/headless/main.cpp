@@ -1,0 +1,29 @@
+// The headless host: `sparkle-salon --headless ...` (see --help). Until the desktop host joins,
+// this program also runs when --headless is not given.
+
+#include "host/common/HostContext.h"
+#include "host/headless/HeadlessRunner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef SPARKLE_DEFAULT_ASSETS
+#define SPARKLE_DEFAULT_ASSETS "resources"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    sparkle::Result<sparkle::HostOptions> options =
+        sparkle::parseHostOptions(arguments, SPARKLE_DEFAULT_ASSETS);
+    if (!options) {
+        std::fprintf(stderr, "sparkle-salon: %s\n", options.error().c_str());
+        return 2;
+    }
+    if (options.value().help) {
+        std::fputs(sparkle::hostUsage("sparkle-salon").c_str(), stdout);
+        return 0;
+    }
+    sparkle::HeadlessRunner runner(options.value());
+    return runner.run(sparkle::linkedGameEntry());
+}

@@ -1,0 +1,150 @@
+// Whole runs of the real program: a script in, screenshots and an event trace out.
+
+#include "engine/render/Codec.h"
+#include "engine/render/Image.h"
+#include "host/common/DemoScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace sparkle {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errors;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sparkle-headless-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with the script text (when given) and the extra arguments.
+    RunResult run(const std::string& script, const std::string& arguments) {
+        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --writable '" +
+                              (dir / "writable").string() + "' --assets '" + dir.string() + "'";
+        if (!script.empty()) {
+            std::ofstream(dir / "run.txt") << script;
+            command += " --script '" + (dir / "run.txt").string() + "'";
+        }
+        command +=
+            " " + arguments + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "err.txt")};
+    }
+
+    fs::path dir;
+};
+
+Color4B pixelAt(const Image& image, Vec2 worldPoint) {
+    // World points have their origin at the lower left; image rows start at the top.
+    return unpremultiply(
+        image.pixel(static_cast<int>(worldPoint.x), image.height() - 1 - static_cast<int>(worldPoint.y)));
+}
+
+TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
+    const std::string script = "# the disc follows the finger\n"
+                               "frames 2\n"
+                               "down 100 200\n"
+                               "frames 3\n"
+                               "screenshot touch.png\n"
+                               "drag 100 200 500 900 4 0.1\n"
+                               "ad-event interstitialDidShow\n"
+                               "background\n"
+                               "wait 1\n"
+                               "foreground\n"
+                               "screenshot end.png\n"
+                               "quit\n"
+                               "screenshot never.png\n";
+    const std::string events = (dir / "events.txt").string();
+    RunResult result = run(script, "--device iphone5 --screenshots '" + (dir / "shots").string() + "' --events '" +
+                                 events + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    Result<std::shared_ptr<Image>> touch = loadImage((dir / "shots/touch.png").string());
+    ASSERT_TRUE(touch.ok()) << touch.error();
+    const Image& frame = *touch.value();
+    EXPECT_EQ(frame.width(), 640);
+    EXPECT_EQ(frame.height(), 1136);
+    EXPECT_EQ(pixelAt(frame, {100, 200}), DEMO_FOLLOWER);
+    EXPECT_EQ(pixelAt(frame, {3, 3}), DEMO_BACKGROUND);
+    EXPECT_EQ(pixelAt(frame, {636, 1132}), DEMO_BACKGROUND);
+
+    Result<std::shared_ptr<Image>> end = loadImage((dir / "shots/end.png").string());
+    ASSERT_TRUE(end.ok()) << end.error();
+    EXPECT_EQ(pixelAt(*end.value(), {500, 900}), DEMO_FOLLOWER);
+    EXPECT_NE(pixelAt(*end.value(), {100, 200}), DEMO_FOLLOWER);
+    EXPECT_FALSE(fs::exists(dir / "shots/never.png"));
+
+    EXPECT_EQ(readFile(events), "screenshot touch.png\n"
+                                "ad-event-unhandled interstitialDidShow\n"
+                                "background\n"
+                                "foreground\n"
+                                "screenshot end.png\n");
+}
+
+TEST_F(HeadlessRunTest, FrameFollowsTheDeviceAtDesignWidth) {
+    struct Case {
+        const char* arguments;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"--device iphone4", 640, 960},
+        {"--device ipad", 640, 853},
+        {"--device android --landscape", 640, 360},
+    };
+    for (const Case& c : cases) {
+        RunResult result =
+            run("screenshot s.png\n", std::string(c.arguments) + " --screenshots '" + dir.string() + "'");
+        ASSERT_EQ(result.exitCode, 0) << c.arguments << ": " << result.errors;
+        Result<std::shared_ptr<Image>> shot = loadImage((dir / "s.png").string());
+        ASSERT_TRUE(shot.ok()) << shot.error();
+        EXPECT_EQ(shot.value()->width(), c.width) << c.arguments;
+        EXPECT_EQ(shot.value()->height(), c.height) << c.arguments;
+    }
+}
+
+TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
+    struct Case {
+        std::string script;
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const std::string scriptPath = (dir / "run.txt").string();
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "", 1, scriptPath + ":2: unknown command 'jump'"},
+        {"", "--script '" + (dir / "none.txt").string() + "'", 1,
+         (dir / "none.txt").string() + ": cannot open script"},
+        {"", "--device nokia", 2, "--device must be one of iphone4|iphone5|ipad|android, got 'nokia'"},
+        {"wait 1\n", "--events /nonexistent-folder/events.txt", 2,
+         "cannot write event trace /nonexistent-folder/events.txt"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = run(c.script, c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
+        EXPECT_NE(result.errors.find("sparkle-salon: " + c.message), std::string::npos) << result.errors;
+    }
+}
+
+} // namespace
+} // namespace sparkle

@@ -1,0 +1,109 @@
+#include "host/headless/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace sparkle {
+namespace {
+
+TEST(Script, ParsesEveryCommandWithItsArguments) {
+    const char* text = "# a demo\n"
+                       "wait 0.5\n"
+                       "frames 3   # trailing comment\n"
+                       "\n"
+                       "  down 10 20.5\n"
+                       "move 11 21\n"
+                       "up 12 22\n"
+                       "cancel 1 2\n"
+                       "tap 320 -5\n"
+                       "drag 1 2 3 4\n"
+                       "drag 1 2 3 4 5 1.5\r\n"
+                       "screenshot home.png\n"
+                       "background\n"
+                       "foreground\n"
+                       "ad-event interstitialDidShow\n"
+                       "quit";
+    Result<Script> script = parseScript(text, "demo.txt");
+    ASSERT_TRUE(script.ok()) << script.error();
+    const std::vector<ScriptCommand>& c = script.value().commands;
+    ASSERT_EQ(c.size(), 14u);
+    EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, ScriptCommandKind::Frames);
+    EXPECT_EQ(c[1].count, 3);
+    EXPECT_EQ(c[2].kind, ScriptCommandKind::Down);
+    EXPECT_EQ(c[2].point, Vec2(10, 20.5f));
+    EXPECT_EQ(c[2].line, 5);
+    EXPECT_EQ(c[3].kind, ScriptCommandKind::Move);
+    EXPECT_EQ(c[4].kind, ScriptCommandKind::Up);
+    EXPECT_EQ(c[5].kind, ScriptCommandKind::Cancel);
+    EXPECT_EQ(c[6].kind, ScriptCommandKind::Tap);
+    EXPECT_EQ(c[6].point, Vec2(320, -5));
+    EXPECT_EQ(c[7].kind, ScriptCommandKind::Drag);
+    EXPECT_EQ(c[7].count, DRAG_DEFAULT_STEPS);
+    EXPECT_DOUBLE_EQ(c[7].seconds, DRAG_DEFAULT_SECONDS);
+    EXPECT_EQ(c[8].point, Vec2(1, 2));
+    EXPECT_EQ(c[8].end, Vec2(3, 4));
+    EXPECT_EQ(c[8].count, 5);
+    EXPECT_DOUBLE_EQ(c[8].seconds, 1.5);
+    EXPECT_EQ(c[9].kind, ScriptCommandKind::Screenshot);
+    EXPECT_EQ(c[9].name, "home.png");
+    EXPECT_EQ(c[10].kind, ScriptCommandKind::Background);
+    EXPECT_EQ(c[11].kind, ScriptCommandKind::Foreground);
+    EXPECT_EQ(c[12].kind, ScriptCommandKind::AdEvent);
+    EXPECT_EQ(c[12].name, "interstitialDidShow");
+    EXPECT_EQ(c[13].kind, ScriptCommandKind::Quit);
+}
+
+TEST(Script, MalformedLinesAreReportedWithFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "s.txt:1: unknown command 'jump'"},
+        {"wait", "s.txt:1: wait takes S (seconds), got 0 arguments"},
+        {"wait 1 2", "s.txt:1: wait takes S (seconds), got 2 arguments"},
+        {"wait soon", "s.txt:1: wait: S is not a number: 'soon'"},
+        {"wait -1", "s.txt:1: wait: seconds must not be negative"},
+        {"wait nan", "s.txt:1: wait: S is not a number: 'nan'"},
+        {"frames 2.5", "s.txt:1: frames: N must be a whole number of frames, 0 or more: '2.5'"},
+        {"frames -1", "s.txt:1: frames: N must be a whole number of frames, 0 or more: '-1'"},
+        {"# ok\n\ntap 10", "s.txt:3: tap takes X Y, got 1 argument"},
+        {"down 1 y", "s.txt:1: down: Y is not a number: 'y'"},
+        {"move 1x 2", "s.txt:1: move: X is not a number: '1x'"},
+        {"up 1 2 3", "s.txt:1: up takes X Y, got 3 arguments"},
+        {"drag 1 2 3", "s.txt:1: drag takes X1 Y1 X2 Y2 [STEPS [SECONDS]], got 3 arguments"},
+        {"drag 1 2 3 4 0", "s.txt:1: drag: STEPS must be a whole number, 1 or more: '0'"},
+        {"drag 1 2 3 4 5 -1", "s.txt:1: drag: seconds must not be negative"},
+        {"screenshot", "s.txt:1: screenshot takes NAME.png, got 0 arguments"},
+        {"screenshot shot.jpg", "s.txt:1: screenshot: the name must end in .png: 'shot.jpg'"},
+        {"screenshot .png", "s.txt:1: screenshot: the name must end in .png: '.png'"},
+        {"screenshot ../x.png", "s.txt:1: screenshot: the name is a file name, not a path: '../x.png'"},
+        {"ad-event", "s.txt:1: ad-event takes NAME, got 0 arguments"},
+        {"quit now", "s.txt:1: quit takes no arguments, got 1 argument"},
+        {"Tap 1 2", "s.txt:1: unknown command 'Tap'"},
+    };
+    for (const Case& c : cases) {
+        Result<Script> script = parseScript(c.text, "s.txt");
+        ASSERT_FALSE(script.ok()) << c.text;
+        EXPECT_EQ(script.error(), c.error) << c.text;
+    }
+}
+
+TEST(Script, EmptyAndCommentOnlyTextsHaveNoCommands) {
+    for (const char* text : {"", "\n\n", "# only a comment\n   # another\n"}) {
+        Result<Script> script = parseScript(text, "s.txt");
+        ASSERT_TRUE(script.ok()) << text;
+        EXPECT_TRUE(script.value().commands.empty()) << text;
+    }
+}
+
+TEST(Script, MissingFileIsAnErrorNamingIt) {
+    Result<Script> script = loadScript("/nonexistent/run.txt");
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error(), "/nonexistent/run.txt: cannot open script");
+}
+
+} // namespace
+} // namespace sparkle
