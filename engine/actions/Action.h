@@ -21,6 +21,8 @@ public:
     virtual void startWithTarget(Node* target);
     // Detaches from the node; the action does nothing more until started again.
     virtual void stop();
+    // For a node being destroyed: forget it without calling back into it.
+    void detachFromTarget() { target_ = nullptr; }
     // Advances by dt seconds of the node's time.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;

@@ -1,10 +1,14 @@
 #include "engine/director/Director.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sparkle {
 
@@ -179,6 +183,27 @@ void Director::tick(float dt) {
         }
     }
     applyPendingChange();
+}
+
+// --- Drawing ---
+
+std::shared_ptr<Image> Director::renderFrame() {
+    auto frame = Image::create(static_cast<int>(std::lround(visibleSize_.width)),
+                               static_cast<int>(std::lround(visibleSize_.height)));
+    clear(*frame, {0, 0, 0, 255});
+    if (outgoing_) {
+        // Through black: the old scene darkens over the first half, the new one brightens over
+        // the second.
+        const double progress = fadeDuration_ > 0 ? std::min(1.0, fadeElapsed_ / fadeDuration_) : 1.0;
+        Scene& shown = progress < 0.5 ? *outgoing_ : *running_;
+        Renderer::drawTree(shown, *frame, visibleOrigin_);
+        const double darkness = progress < 0.5 ? progress * 2 : (1 - progress) * 2;
+        const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(darkness, 0.0, 1.0) * 255));
+        fillRect(*frame, visibleSize_.width, visibleSize_.height, {0, 0, 0, alpha}, DrawOptions{});
+    } else if (running_) {
+        Renderer::drawTree(*running_, *frame, visibleOrigin_);
+    }
+    return frame;
 }
 
 // --- Touches ---

@@ -29,8 +29,9 @@ std::shared_ptr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    // The node is going away: its actions let go of it without touching it.
     for (auto& running : actions_) {
-        running.action->stop();
+        running.action->detachFromTarget();
     }
     for (auto& child : children_) {
         child->parent_ = nullptr;
