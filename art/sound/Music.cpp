@@ -234,7 +234,7 @@ Pcm arrange(const Arrangement& arrangement) {
         for (const auto& step : line) {
             const double hz = noteHz(chord.root + step.interval);
             const double held = step.length * spb;
-            mix.add(at + step.beat, held + 0.15, 0.0, [&](double t) { return 0.36 * bass(t, hz, held); });
+            mix.add(at + step.beat, held + 0.15, 0.0, [&](double t) { return 0.3 * bass(t, hz, held); });
         }
         for (int tone : chord.tones(24)) {
             const double hz = noteHz(tone);
@@ -258,11 +258,11 @@ Pcm arrange(const Arrangement& arrangement) {
         for (int beat = 0; beat < 4; ++beat) {
             if (arrangement.fourOnTheFloor || beat % 2 == 0) {
                 Kick kick;
-                mix.add(at + beat, 0.35, 0.0, [&](double t) { return 0.45 * kick(t); });
+                mix.add(at + beat, 0.35, 0.0, [&](double t) { return 0.3 * kick(t); });
             }
             if (beat % 2 == 1) {
                 Clap clap(static_cast<uint32_t>(1000 + bar * 4 + beat));
-                mix.add(at + beat, 0.25, 0.1, [&](double t) { return 0.22 * clap(t); });
+                mix.add(at + beat, 0.25, 0.1, [&](double t) { return 0.15 * clap(t); });
             }
         }
         const int hats = arrangement.fourOnTheFloor ? 16 : 8;

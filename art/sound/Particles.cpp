@@ -36,8 +36,8 @@ Emitter shower(double k) {
     e.texture = "particles/shower.png";
     e.maxParticles = 220;
     e.emissionRate = 150;
-    e.life = 0.75;
-    e.lifeVariance = 0.2;
+    e.life = 0.6; // long enough to fall past the chin
+    e.lifeVariance = 0.15;
     e.angle = 270; // the nozzle points down at the face
     e.angleVariance = 11;
     e.speed = 420 * k;

@@ -9,7 +9,7 @@ namespace {
 
 // Clips whose names do not say their line: a greeting and the entries of the scenes.
 const std::pair<std::string_view, std::string_view> ownLines[] = {
-    {"Vorlaine", "Welcome to Sparkle Salon! Let's make her shine!"},
+    {"Vorlaine", "Welcome to Sparkle Salon! Let's get ready to sparkle!"},
     {"making another nightmare", "Time for a relaxing spa day!"},
     {"bright things as well", "Let's try some bright and sparkly colors!"},
     {"a perfect outfit", "Let's find her a perfect outfit!"},
