@@ -76,8 +76,8 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
                                "quit\n"
                                "screenshot never.png\n";
     const std::string events = (dir / "events.txt").string();
-    RunResult result = run(script, "--device iphone5 --screenshots '" + (dir / "shots").string() + "' --events '" +
-                                 events + "'");
+    RunResult result = run(script, "--device iphone5 --screenshots '" + (dir / "shots").string() +
+                                       "' --events '" + events + "'");
     ASSERT_EQ(result.exitCode, 0) << result.errors;
 
     Result<std::shared_ptr<Image>> touch = loadImage((dir / "shots/touch.png").string());
@@ -131,13 +131,14 @@ TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
         std::string message;
     };
     const std::string scriptPath = (dir / "run.txt").string();
+    std::ofstream(dir / "a-file") << "a file, not a folder";
+    const std::string blocked = (dir / "a-file/events.txt").string();
     const Case cases[] = {
         {"wait 1\njump 3\n", "", 1, scriptPath + ":2: unknown command 'jump'"},
         {"", "--script '" + (dir / "none.txt").string() + "'", 1,
          (dir / "none.txt").string() + ": cannot open script"},
         {"", "--device nokia", 2, "--device must be one of iphone4|iphone5|ipad|android, got 'nokia'"},
-        {"wait 1\n", "--events /nonexistent-folder/events.txt", 2,
-         "cannot write event trace /nonexistent-folder/events.txt"},
+        {"wait 1\n", "--events '" + blocked + "'", 2, "cannot write event trace " + blocked},
     };
     for (const Case& c : cases) {
         RunResult result = run(c.script, c.arguments);

@@ -53,10 +53,15 @@ TEST(EventTrace, FileSinkWritesOneLinePerRecordAndClosingStopsIt) {
 
 TEST(EventTrace, UnwritableFileIsAnError) {
     EventTrace::close();
-    Status status = EventTrace::openFile("/nonexistent-folder/trace.txt");
+    // A file stands where the folder should be.
+    const std::filesystem::path blocker = std::filesystem::temp_directory_path() / "sparkle-trace-blocker";
+    std::ofstream(blocker) << "a file";
+    const std::string path = (blocker / "trace.txt").string();
+    Status status = EventTrace::openFile(path);
     EXPECT_FALSE(status.ok());
-    EXPECT_NE(status.error().find("/nonexistent-folder/trace.txt"), std::string::npos);
+    EXPECT_NE(status.error().find(path), std::string::npos);
     EXPECT_FALSE(EventTrace::enabled());
+    std::filesystem::remove(blocker);
 }
 
 } // namespace

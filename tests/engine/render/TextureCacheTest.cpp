@@ -130,8 +130,9 @@ TEST(SpriteFrameCache, FramesAreFoundByNameAndKeepTheirGeometry) {
     EXPECT_EQ(frames.spriteFrameByName("none.png"), nullptr);
 
     std::shared_ptr<SpriteFrame> shown = frames.spriteFrameByName("whole.png");
-    frames.removeUnusedSpriteFrames();
-    EXPECT_EQ(frames.frameCount(), 1u);
+    frames.removeUnusedSpriteFrames(); // "turned.png" goes; `nose` and `shown` hold the others
+    EXPECT_EQ(frames.frameCount(), 2u);
+    EXPECT_EQ(frames.spriteFrameByName("turned.png"), nullptr);
     frames.removeSpriteFrames();
     EXPECT_EQ(frames.spriteFrameByName("whole.png"), nullptr);
 }
