@@ -1,4 +1,6 @@
 #include "engine/director/Director.h"
+#include "engine/render/Image.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/LayerNode.h"
 #include "engine/scene/Scene.h"
 
@@ -231,6 +233,31 @@ TEST_F(DirectorTest, ASceneChangeDropsTheHeldTouch) {
     EXPECT_FALSE(director().handleTouch(TouchPhase::Ended, {2, 0}, 1));
     EXPECT_TRUE(director().handleTouch(TouchPhase::Began, {3, 0}, 2));
     EXPECT_EQ(journal, (Journal{"old:began@1", "new:began@3"}));
+}
+
+TEST_F(DirectorTest, FramesShowTheRunningSceneAndFadeThroughBlack) {
+    director().setFrameSize({8, 4});
+    auto red = Scene::create();
+    red->addChild(ColorLayer::create({255, 0, 0, 255}));
+    director().runWithScene(red);
+    auto frame = director().renderFrame();
+    ASSERT_EQ(frame->width(), 8);
+    ASSERT_EQ(frame->height(), 4);
+    EXPECT_EQ(frame->pixel(7, 3), 0xffff0000u);
+
+    auto blue = Scene::create();
+    blue->addChild(ColorLayer::create({0, 0, 255, 255}));
+    director().replaceScene(blue, 1);
+    director().tick(0.25f); // the fade starts at the end of this tick
+    struct Step {
+        float dt;
+        uint32_t pixel;
+    };
+    for (const Step s : {Step{0.25f, 0xff7f0000}, Step{0.5f, 0xff00007f}, Step{0.5f, 0xff0000ff}}) {
+        director().tick(s.dt);
+        EXPECT_EQ(director().renderFrame()->pixel(0, 0), s.pixel);
+    }
+    EXPECT_FALSE(director().isInTransition());
 }
 
 } // namespace
