@@ -1,6 +1,7 @@
 #include "game/shell/Globals.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
 
 namespace sparkle {
 
@@ -52,7 +53,22 @@ void __G__initialiseGlobals(const DeviceFacts& facts, const std::function<void()
     __G__isHomeInit = true;
 }
 
+void __G__initialiseGlobals(TargetDevice device, const std::function<void()>& createMoreGamesFeed) {
+    const Director& director = Director::instance();
+    __G__initialiseGlobals(
+        DeviceFacts{device, director.getVisibleSize(), director.getVisibleOrigin(), director.getFrameSize()},
+        createMoreGamesFeed);
+}
+
 void __G__setDesignResolutionSize(float width, float height) {
+    Director& director = Director::instance();
+    director.setDesignResolutionSize(width, height, ResolutionPolicy::FixedWidth);
+    // Before a design resolution the visible area is the frame itself; from here on it is the
+    // design width at the frame's proportions, and the scenes must see that area.
+    __G__visibleSize = director.getVisibleSize();
+    __G__visibleOrigin = director.getVisibleOrigin();
+    __G__visibleCenter = {__G__visibleOrigin.x + __G__visibleSize.width / 2,
+                          __G__visibleOrigin.y + __G__visibleSize.height / 2};
     const Canvas canvas = canvasFor({width, height}, __G__visibleSize, __G__frameSize);
     __G__designResolutionSize = canvas.designResolutionSize;
     __G__canvasOrigin = canvas.origin;

@@ -65,7 +65,11 @@ struct DeviceFacts {
 // runs at the feed's place in that order (it starts the first download at once).
 void __G__initialiseGlobals(const DeviceFacts& facts, const std::function<void()>& createMoreGamesFeed = {});
 
-// Stores the design resolution and computes the canvas from the visible and frame sizes.
+// The same, with the geometry the director reports.
+void __G__initialiseGlobals(TargetDevice device, const std::function<void()>& createMoreGamesFeed = {});
+
+// Gives the director the design resolution (fixed width), takes the visible area that follows
+// from it and computes the canvas from the visible and frame sizes.
 void __G__setDesignResolutionSize(float width, float height);
 
 // Sets the audio engine's volumes to silence or to the defaults, then records the state. Music

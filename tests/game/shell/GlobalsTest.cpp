@@ -1,6 +1,7 @@
 #include "game/shell/Globals.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,28 @@ TEST(Globals, AndroidReplacesTheSelectorsAfterTheFeedIsMade) {
     EXPECT_EQ(__G__iOSValue2(1, 2), 1);
 }
 
-TEST(Globals, DesignResolutionComputesTheCanvas) {
-    __G__initialiseGlobals({TargetDevice::DesktopPreview, {960, 720}, {0, 0}, {960, 720}});
+TEST(Globals, DesignResolutionComputesTheCanvasFromTheDirectorsVisibleArea) {
+    Director::reset();
+    Director::instance().setFrameSize({960, 720});
+    __G__initialiseGlobals(TargetDevice::DesktopPreview);
     __G__setDesignResolutionSize(960, 640);
     EXPECT_EQ(__G__designResolutionSize, Size(960, 640));
     EXPECT_EQ(__G__canvasOrigin, Vec2(0, 40));
     EXPECT_EQ(__G__canvasSize, Size(960, 640));
     EXPECT_EQ(__G__canvasCenter, Vec2(480, 360));
     EXPECT_EQ(__G__canvasScaleFactor, 1.0f);
+
+    // A frame larger than the design: the visible area is the design width at the frame's shape.
+    Director::reset();
+    Director::instance().setFrameSize({1536, 2048});
+    __G__initialiseGlobals(TargetDevice::IPad);
+    EXPECT_EQ(__G__visibleSize, Size(1536, 2048));
+    __G__setDesignResolutionSize(640, 1136);
+    EXPECT_NEAR(__G__visibleSize.height, 853.33f, 0.01f);
+    EXPECT_NEAR(__G__visibleCenter.y, 426.67f, 0.01f);
+    EXPECT_NEAR(__G__canvasSize.height, 853.33f, 0.01f);
+    EXPECT_NEAR(__G__canvasScaleFactor, 640.0f / 1536.0f, 0.0001f);
+    Director::reset();
 }
 
 TEST(Globals, ResetReleasesTheHandOverReferences) {
