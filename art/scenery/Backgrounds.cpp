@@ -496,6 +496,29 @@ void cloud(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
+// Two strings of little flags swinging across the top.
+void bunting(cairo_t* cr, double w, double y, double sag, int flags) {
+    const Rgb colors[5] = {palette::pinkDeep, palette::gold, palette::skyDeep, palette::mintDeep,
+                           palette::lilacDeep};
+    const auto at = [&](double t) { return y - sag * 4 * t * (1 - t); };
+    cairo_move_to(cr, 0, at(0));
+    for (int i = 1; i <= 40; ++i) {
+        cairo_line_to(cr, w * i / 40.0, at(i / 40.0));
+    }
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    for (int i = 0; i < flags; ++i) {
+        const double t0 = (i + 0.15) / flags, t1 = (i + 0.85) / flags, tm = (i + 0.5) / flags;
+        cairo_new_path(cr);
+        cairo_move_to(cr, w * t0, at(t0));
+        cairo_line_to(cr, w * t1, at(t1));
+        cairo_line_to(cr, w * tm, at(tm) - w / flags * 0.9);
+        cairo_close_path(cr);
+        fillShaded(cr, colors[i % 5], at(tm) - w / flags, at(tm), 2.5);
+    }
+}
+
 void homeScreen(cairo_t* cr, double w, double h) {
     paintVertical(cr, w, 0, h, rgb(0xffb8d8), rgb(0xffe8f4));
     rays(cr, w / 2, h * 0.55, h, 18, palette::white, 0.22);
@@ -516,8 +539,9 @@ void homeScreen(cairo_t* cr, double w, double h) {
         fillShaded(cr, balloons[i], y - 38, y + 38, 3);
         gloss(cr, x - 8, y + 14, 8, 12, 0.7);
     }
+    bunting(cr, w, h - 6, 60, 9);
     // A stage of soft pink steps at the bottom where the figures stand.
-    const double stageTop = h * 0.2;
+    const double stageTop = h * 0.16;
     ellipse(cr, w / 2, stageTop * 0.55, w * 0.7, stageTop * 0.7);
     fillShaded(cr, palette::pink, 0, stageTop * 1.2, 3);
     ellipse(cr, w / 2, stageTop * 0.6, w * 0.56, stageTop * 0.45);
