@@ -141,18 +141,20 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
     }
 }
 
-bool HeadlessRunner::saveScreenshot(const std::string& name) {
+bool HeadlessRunner::saveScreenshot(const ScriptCommand& command) {
+    const std::string& name = command.name;
     std::error_code error;
     std::filesystem::create_directories(screenshotFolder_, error);
     const std::string path = (std::filesystem::path(screenshotFolder_) / name).string();
     EventTrace::record("screenshot", name);
     const std::shared_ptr<Image> frame = Director::instance().renderFrame();
     if (!frame) {
-        fail(scriptName_ + ": no frame to save as " + path);
+        fail(scriptName_ + ":" + std::to_string(command.line) + ": no frame to save as " + path);
         return false;
     }
     if (Status status = savePng(*frame, path); !status) {
-        fail(scriptName_ + ": cannot save screenshot " + path + ": " + status.error());
+        fail(scriptName_ + ":" + std::to_string(command.line) + ": cannot save screenshot " + path + ": " +
+             status.error());
         return false;
     }
     return true;
@@ -200,7 +202,7 @@ bool HeadlessRunner::execute(const ScriptCommand& command) {
         return true;
     }
     case ScriptCommandKind::Screenshot:
-        return saveScreenshot(command.name);
+        return saveScreenshot(command);
     case ScriptCommandKind::Background:
         Application::getInstance().enterBackground();
         return true;

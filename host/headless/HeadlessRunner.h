@@ -29,7 +29,7 @@ private:
     bool runScript(const Script& script);
     bool execute(const ScriptCommand& command);
     void advanceFrames(int64_t frames);
-    bool saveScreenshot(const std::string& name);
+    bool saveScreenshot(const ScriptCommand& command);
     void fail(const std::string& message) const;
 
     const HostOptions& options_;

@@ -139,6 +139,8 @@ TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
          (dir / "none.txt").string() + ": cannot open script"},
         {"", "--device nokia", 2, "--device must be one of iphone4|iphone5|ipad|android, got 'nokia'"},
         {"wait 1\n", "--events '" + blocked + "'", 2, "cannot write event trace " + blocked},
+        {"wait 1\nscreenshot s.png\n", "--screenshots '" + (dir / "a-file").string() + "'", 1,
+         scriptPath + ":2: cannot save screenshot " + (dir / "a-file/s.png").string()},
     };
     for (const Case& c : cases) {
         RunResult result = run(c.script, c.arguments);
