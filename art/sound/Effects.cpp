@@ -130,12 +130,14 @@ Pcm camera() {
 // Air through a band that sweeps down (left) or up (right).
 Pcm swipe(double from, double to) {
     Noise noise(7);
-    BandPass band;
+    BandPass first, second; // two in a row: a clearer pitch to the sweep
     constexpr double length = 0.28;
     return finish(render(length,
                          [&](double t) {
-                             band.set(from * std::pow(to / from, t / length), 1.2, rate);
-                             return band.process(noise.next()) * bump(t, length);
+                             const double centre = from * std::pow(to / from, t / length);
+                             first.set(centre, 1.5, rate);
+                             second.set(centre, 1.5, rate);
+                             return second.process(first.process(noise.next())) * bump(t, length);
                          }),
                   0.7f);
 }
@@ -196,14 +198,15 @@ Pcm showerLoop() {
 // Squish of a wet sponge, with a few small bubbles popping in it.
 Pcm spongeSelect() {
     Noise noise(31);
-    OnePole soft(900, rate);
+    OnePole soft(900, rate), softer(900, rate);
     Glide squelch(190, 90, 0.3);
     std::vector<Glide> bubbles{{600, 1300, 0.03}, {750, 1500, 0.03}, {520, 1100, 0.03}};
     const double bubbleAt[] = {0.08, 0.17, 0.26};
     return finish(render(0.38,
                          [&](double t) {
                              const double wobble = 0.6 + 0.4 * std::sin(twoPi * 28 * t);
-                             double s = soft.lowPass(noise.next()) * 2.5 * bump(t, 0.36) * wobble;
+                             double s =
+                                 softer.lowPass(soft.lowPass(noise.next())) * 4.0 * bump(t, 0.36) * wobble;
                              s += 0.35 * squelch.next(t) * bump(t, 0.3);
                              for (size_t b = 0; b < bubbles.size(); ++b) {
                                  const double local = t - bubbleAt[b];
