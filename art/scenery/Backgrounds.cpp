@@ -194,9 +194,9 @@ void bulbMirror(cairo_t* cr, double cx, double cy, double rx, double ry) {
     ellipse(cr, cx, cy, rx - 30, ry - 30);
     fillVertical(cr, palette::sky, rgb(0xf0faff), cy - ry, cy + ry);
     outline(cr, 3);
-    for (double d : {0.0, 34.0}) {
-        cairo_move_to(cr, cx - rx * 0.45 + d, cy + ry * 0.2 + d);
-        cairo_line_to(cr, cx - rx * 0.1 + d, cy + ry * 0.5 + d);
+    for (double d : {0.0, 30.0}) {
+        cairo_move_to(cr, cx - rx * 0.5 + d, cy + ry * 0.15);
+        cairo_line_to(cr, cx - rx * 0.15 + d, cy + ry * 0.5);
     }
     setColor(cr, palette::white, 0.8);
     cairo_set_line_width(cr, 10);
@@ -350,6 +350,22 @@ void spaRoom(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, 0, floorTop);
     cairo_line_to(cr, w, floorTop);
     outline(cr, 3);
+    // The vanity under the mirror, with a few things on it at the sides.
+    const double vx = w * 0.08, vw = w * 0.84, vy = floorTop * 0.45, vh = floorTop * 0.55 + 70;
+    softShadow(cr, w / 2, vy, vw * 0.55, 20, 0.3);
+    roundedRect(cr, vx, vy, vw, vh, 12);
+    fillShaded(cr, palette::cream, vy, vy + vh, 3);
+    roundedRect(cr, vx - 10, vy + vh - 8, vw + 20, 20, 10);
+    fillShaded(cr, palette::pink, vy + vh - 8, vy + vh + 12, 3);
+    for (int i = 0; i < 3; ++i) {
+        const double dx = vx + 16 + i * (vw - 32) / 3, dw = (vw - 32) / 3 - 12;
+        roundedRect(cr, dx, vy + 14, dw, vh - 40, 10);
+        fillShaded(cr, palette::pinkLight, vy + 14, vy + vh - 26, 2.5);
+        ellipse(cr, dx + dw / 2, vy + 14 + (vh - 40) / 2, 8, 8);
+        fillShaded(cr, palette::gold, vy + vh / 2 - 8, vy + vh / 2 + 8, 2);
+    }
+    categorySymbol(cr, vx + 60, vy + vh + 44, 80, Category::Makeup);
+    categorySymbol(cr, vx + vw - 60, vy + vh + 40, 70, Category::Blusher);
 }
 
 void spotlightBeam(cairo_t* cr, double x, double top, double targetX, double floorY, double spread,
