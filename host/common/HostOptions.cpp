@@ -74,7 +74,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
             return arguments[++i];
         };
 
-        if (name == "--headless" || name == "--landscape" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
+            name == "-h") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -82,6 +83,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.headless = true;
             } else if (name == "--landscape") {
                 options.landscape = true;
+            } else if (name == "--demo") {
+                options.demo = true;
             } else {
                 options.help = true;
             }
@@ -174,6 +177,7 @@ std::string hostUsage(const std::string& program) {
            "  --events FILE            write one line per side effect (sounds, scenes...) here\n"
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
+           "  --demo                   show the built-in demo scene instead of the game\n"
            "  --help                   show this text\n";
 }
 

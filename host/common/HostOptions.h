@@ -17,6 +17,8 @@ enum class HostPlatform { Desktop, IOS, Android };
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    // The built-in demo scene instead of the game.
+    bool demo = false;
     HostDevice device = HostDevice::IPhone5;
     bool landscape = false;
     HostPlatform platform = HostPlatform::Desktop;

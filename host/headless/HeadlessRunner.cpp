@@ -108,7 +108,7 @@ int HeadlessRunner::run(GameEntry entry) {
     Director& director = Director::instance();
     Application& application = Application::getInstance();
     const HostContext context{options_, director, application};
-    if (entry) {
+    if (entry && !options_.demo) {
         entry(context);
     } else {
         runDemoScene(director);

@@ -40,7 +40,7 @@ protected:
 
     // Runs the program with the script text (when given) and the extra arguments.
     RunResult run(const std::string& script, const std::string& arguments) {
-        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --writable '" +
+        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --demo --writable '" +
                               (dir / "writable").string() + "' --assets '" + dir.string() + "'";
         if (!script.empty()) {
             std::ofstream(dir / "run.txt") << script;

@@ -21,13 +21,14 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
-    Result<HostOptions> options =
-        parse({"--headless", "--device", "ipad", "--landscape", "--platform=ios", "--assets", "/a",
-               "--writable", "/w", "--script", "s.txt", "--screenshots", "/shots", "--events", "e.txt",
-               "--seconds", "2.5", "--seed", "42"});
+    Result<HostOptions> options = parse(
+        {"--headless", "--demo", "--device", "ipad",  "--landscape",   "--platform=ios", "--assets", "/a",
+         "--writable", "/w",     "--script", "s.txt", "--screenshots", "/shots",         "--events", "e.txt",
+         "--seconds",  "2.5",    "--seed",   "42"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.device, HostDevice::IPad);
     EXPECT_TRUE(o.landscape);
     EXPECT_EQ(o.platform, HostPlatform::IOS);

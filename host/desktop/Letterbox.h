@@ -1,0 +1,21 @@
+#pragma once
+// Where the frame sits in a window of another shape: scaled to fit, centred, the rest black.
+// Window points map back to world points through the same rectangle.
+
+#include "engine/math/Geometry.h"
+
+#include <optional>
+
+namespace sparkle {
+
+struct Letterbox {
+    // The frame's rectangle in window coordinates (origin top-left, y down).
+    float x = 0, y = 0, width = 0, height = 0;
+
+    static Letterbox fit(Size frame, Size window);
+    // The world point under a window point, or nothing on the black bars. The visible area is
+    // `visibleSize` points from `visibleOrigin` (world, y up).
+    std::optional<Vec2> toWorld(Vec2 windowPoint, Size visibleSize, Vec2 visibleOrigin) const;
+};
+
+} // namespace sparkle
