@@ -38,8 +38,8 @@ Emitter shower(double k) {
     e.emissionRate = 150;
     e.life = 0.6; // long enough to fall past the chin
     e.lifeVariance = 0.15;
-    e.angle = 270; // the nozzle points down at the face
-    e.angleVariance = 11;
+    e.angle = 270;        // the nozzle points down at the face
+    e.angleVariance = 18; // a cone, as from a shower head's many holes
     e.speed = 420 * k;
     e.speedVariance = 70 * k;
     e.gravity = {0, -700 * k};
@@ -50,7 +50,7 @@ Emitter shower(double k) {
     e.startColor = {0.78, 0.92, 1.0, 0.95};
     e.startColorVariance = {0.05, 0.04, 0, 0.05};
     e.endColor = {0.6, 0.85, 1.0, 0.0};
-    e.sourcePositionVariance = {10 * k, 4 * k};
+    e.sourcePositionVariance = {16 * k, 4 * k};
     e.startSpinVariance = 8;
     return e;
 }
@@ -59,20 +59,20 @@ Emitter steam(double k) {
     Emitter e;
     e.texture = "particles/steam.png";
     e.maxParticles = 90;
-    e.emissionRate = 26;
+    e.emissionRate = 18;
     e.life = 2.0;
     e.lifeVariance = 0.5;
     e.angle = 90;
-    e.angleVariance = 14;
+    e.angleVariance = 20;
     e.speed = 70 * k;
     e.speedVariance = 20 * k;
     e.gravity = {0, 20 * k};
     e.tangentialAccelerationVariance = 12 * k;
     e.startSize = 36 * k;
     e.startSizeVariance = 10 * k;
-    e.endSize = 130 * k;
+    e.endSize = 150 * k;
     e.endSizeVariance = 30 * k;
-    e.startColor = {1, 1, 1, 0.6};
+    e.startColor = {1, 1, 1, 0.35};
     e.startColorVariance = {0, 0, 0, 0.1};
     e.endColor = {1, 1, 1, 0};
     e.startSpinVariance = 180;
