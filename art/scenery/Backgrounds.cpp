@@ -377,10 +377,13 @@ void spotlightBeam(cairo_t* cr, double x, double top, double targetX, double flo
     cairo_line_to(cr, targetX - spread, floorY);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, floorY);
-    cairo_pattern_add_color_stop_rgba(p, 0, color.r, color.g, color.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, color.r, color.g, color.b, 0.08);
+    // Light adds to what it falls on.
+    cairo_pattern_add_color_stop_rgba(p, 0, color.r, color.g, color.b, 0.42);
+    cairo_pattern_add_color_stop_rgba(p, 1, color.r, color.g, color.b, 0.1);
     cairo_set_source(cr, p);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pattern_destroy(p);
 }
 

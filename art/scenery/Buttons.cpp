@@ -69,8 +69,8 @@ void activityBadge(cairo_t* cr, double w, double h, Rgb base, Category category,
 
 void titleLettering(cairo_t* cr, double w, double h) {
     // Two lines of soft round lettering with sparkles; the crown sits on the first letter.
-    const double size1 = 118, size2 = 92;
-    const double line1 = h - 120, line2 = 22;
+    const double size1 = 112, size2 = 96;
+    const double line1 = h - 132, line2 = 34;
     softShadow(cr, w / 2, h / 2, w * 0.5, h * 0.46, 0.55, palette::white);
     lettering(cr, "Sparkle", w / 2 + 3, line1 - 6, size1, palette::shadow, palette::shadow, 11,
               palette::shadow);
@@ -82,11 +82,11 @@ void titleLettering(cairo_t* cr, double w, double h) {
     gloss(cr, w / 2, line1 + size1 * 0.55, w * 0.38, 14, 0.35);
     const double firstX = w / 2 - letteringWidth(cr, "Sparkle", size1) / 2;
     cairo_save(cr);
-    cairo_translate(cr, firstX + 44, line1 + 104);
+    cairo_translate(cr, firstX + 40, line1 + 96);
     cairo_rotate(cr, 0.25);
-    categorySymbol(cr, 0, 0, 70, Category::Crown);
+    categorySymbol(cr, 0, 0, 62, Category::Crown);
     cairo_restore(cr);
-    sparkle(cr, w - 40, h - 40, 46, palette::lemon);
+    sparkle(cr, w - 36, h - 50, 46, palette::lemon);
     sparkle(cr, w - 90, 70, 34, palette::white);
     sparkle(cr, 36, 60, 40, palette::lemon);
     sparkle(cr, w * 0.72, h - 16, 26, palette::white);
