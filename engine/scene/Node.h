@@ -47,6 +47,10 @@ public:
     int getZOrder() const { return zOrder_; }
     // The first child with that tag in drawing order, or null.
     std::shared_ptr<Node> getChildByTag(int tag) const;
+    // The same, as a given node class; null when the child is of another class.
+    template <typename T> std::shared_ptr<T> getChildByTag(int tag) const {
+        return std::dynamic_pointer_cast<T>(getChildByTag(tag));
+    }
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

@@ -79,6 +79,8 @@ TEST(Node, TagLookupAndRemoval) {
     parent->addChild(child, 0, 7);
     EXPECT_EQ(parent->getChildByTag(7), child);
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    EXPECT_EQ(parent->getChildByTag<Node>(7), child);
+    EXPECT_EQ(parent->getChildByTag<RecordingNode>(7), nullptr);
     EXPECT_EQ(child->getParent(), parent.get());
 
     // A child with a parent cannot be added elsewhere.
