@@ -21,11 +21,14 @@ class LoopMix {
 public:
     LoopMix(double bpm, int beats)
         : framesPerBeat_(60.0 / bpm * rate),
-          frames_(static_cast<size_t>(std::lround(beats * framesPerBeat_))), left_(frames_), right_(frames_) {
-    }
+          frames_(static_cast<size_t>(std::lround(beats * framesPerBeat_))), left_(frames_), right_(frames_),
+          echoLeft_(frames_), echoRight_(frames_) {}
 
-    // Adds `voice(t)` for `seconds` from `beat` on, panned -1 (left) .. 1 (right).
-    template <typename F> void add(double beat, double seconds, double pan, F&& voice) {
+    enum class Echo { Dry, Wet };
+
+    // Adds `voice(t)` for `seconds` from `beat` on, panned -1 (left) .. 1 (right); a wet voice
+    // also feeds the echo.
+    template <typename F> void add(double beat, double seconds, double pan, Echo echo, F&& voice) {
         const size_t start = static_cast<size_t>(std::lround(beat * framesPerBeat_));
         const size_t count = static_cast<size_t>(seconds * rate);
         const double leftGain = std::sqrt(0.5 * (1.0 - pan));
@@ -35,19 +38,35 @@ public:
             const size_t at = (start + k) % frames_;
             left_[at] += static_cast<float>(s * leftGain);
             right_[at] += static_cast<float>(s * rightGain);
+            if (echo == Echo::Wet) {
+                echoLeft_[at] += static_cast<float>(s * leftGain);
+                echoRight_[at] += static_cast<float>(s * rightGain);
+            }
         }
     }
 
     double secondsPerBeat() const { return framesPerBeat_ / rate; }
 
     Pcm pcm() const {
+        // A soft echo a dotted eighth late, bouncing between the sides. It runs round the loop
+        // a few times so the repeats that cross the end are already in the beginning.
+        const size_t delay = static_cast<size_t>(std::lround(0.75 * framesPerBeat_));
+        constexpr float feedback = 0.35f, wet = 0.22f;
+        std::vector<float> echoLeft(frames_), echoRight(frames_);
+        for (int pass = 0; pass < 4; ++pass) {
+            for (size_t i = 0; i < frames_; ++i) {
+                const size_t from = (i + frames_ - delay) % frames_;
+                echoLeft[i] = echoRight_[from] + feedback * echoRight[from];
+                echoRight[i] = echoLeft_[from] + feedback * echoLeft[from];
+            }
+        }
         Pcm out;
         out.rate = rate;
         out.channels = 2;
         out.samples.resize(frames_ * 2);
         for (size_t i = 0; i < frames_; ++i) {
-            out.samples[2 * i] = left_[i];
-            out.samples[2 * i + 1] = right_[i];
+            out.samples[2 * i] = left_[i] + wet * echoLeft[i];
+            out.samples[2 * i + 1] = right_[i] + wet * echoRight[i];
         }
         normalise(out, 0.85f);
         return out;
@@ -57,6 +76,7 @@ private:
     double framesPerBeat_;
     size_t frames_;
     std::vector<float> left_, right_;
+    std::vector<float> echoLeft_, echoRight_; // what feeds the echo
 };
 
 struct Note {
@@ -220,7 +240,8 @@ Pcm arrange(const Arrangement& arrangement) {
     for (const Note& note : notes) {
         const double hz = noteHz(note.midi - 12); // written an octave up, played warmer
         const double held = note.length * spb * 0.92;
-        mix.add(note.beat, held + 0.4, -0.05, [&](double t) { return 0.32 * lead(t, hz, held); });
+        mix.add(note.beat, held + 0.4, -0.05, LoopMix::Echo::Wet,
+                [&](double t) { return 0.32 * lead(t, hz, held); });
     }
 
     for (size_t bar = 0; bar < bars.size(); ++bar) {
@@ -234,14 +255,17 @@ Pcm arrange(const Arrangement& arrangement) {
         for (const auto& step : line) {
             const double hz = noteHz(chord.root + step.interval);
             const double held = step.length * spb;
-            mix.add(at + step.beat, held + 0.15, 0.0, [&](double t) { return 0.3 * bass(t, hz, held); });
+            mix.add(at + step.beat, held + 0.15, 0.0, LoopMix::Echo::Dry,
+                    [&](double t) { return 0.3 * bass(t, hz, held); });
         }
         for (int tone : chord.tones(24)) {
             const double hz = noteHz(tone);
             const double held = 4 * spb;
-            mix.add(at, held + 0.5, 0.3, [&](double t) { return 0.035 * pad(t, hz, held); });
+            mix.add(at, held + 0.5, 0.3, LoopMix::Echo::Dry,
+                    [&](double t) { return 0.035 * pad(t, hz, held); });
             for (double beat : {1.0, 3.0}) {
-                mix.add(at + beat, 0.5, -0.35, [&](double t) { return 0.07 * stab(t, hz); });
+                mix.add(at + beat, 0.5, -0.35, LoopMix::Echo::Wet,
+                        [&](double t) { return 0.07 * stab(t, hz); });
             }
         }
         if (arrangement.glockArpeggio) {
@@ -251,25 +275,27 @@ Pcm arrange(const Arrangement& arrangement) {
                 const int tone =
                     pattern[i] == 0 && i > 0 ? tones[0] + 12 : tones[static_cast<size_t>(pattern[i])];
                 const double hz = noteHz(tone);
-                mix.add(at + 0.5 * i, 1.0, 0.4, [&](double t) { return 0.06 * glock(t, hz); });
+                mix.add(at + 0.5 * i, 1.0, 0.4, LoopMix::Echo::Wet,
+                        [&](double t) { return 0.06 * glock(t, hz); });
             }
         }
         // Soft percussion.
         for (int beat = 0; beat < 4; ++beat) {
             if (arrangement.fourOnTheFloor || beat % 2 == 0) {
                 Kick kick;
-                mix.add(at + beat, 0.35, 0.0, [&](double t) { return 0.3 * kick(t); });
+                mix.add(at + beat, 0.35, 0.0, LoopMix::Echo::Dry, [&](double t) { return 0.3 * kick(t); });
             }
             if (beat % 2 == 1) {
                 Clap clap(static_cast<uint32_t>(1000 + bar * 4 + beat));
-                mix.add(at + beat, 0.25, 0.1, [&](double t) { return 0.15 * clap(t); });
+                mix.add(at + beat, 0.25, 0.1, LoopMix::Echo::Dry, [&](double t) { return 0.15 * clap(t); });
             }
         }
         const int hats = arrangement.fourOnTheFloor ? 16 : 8;
         for (int i = 0; i < hats; ++i) {
             Hat hat(static_cast<uint32_t>(5000 + bar * 16 + i));
             const double accent = (i % 2 == 1) ? 1.0 : 0.55;
-            mix.add(at + 4.0 * i / hats, 0.08, 0.25, [&](double t) { return 0.12 * accent * hat(t); });
+            mix.add(at + 4.0 * i / hats, 0.08, 0.25, LoopMix::Echo::Dry,
+                    [&](double t) { return 0.12 * accent * hat(t); });
         }
     }
     return mix.pcm();
