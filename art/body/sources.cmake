@@ -1,4 +1,23 @@
 # Sources of this area of the art, relative to art/.
 set(ART_BODY_SOURCES
   body/BodyArt.cpp
+  body/Figure.cpp
+  body/Garments.cpp
+  body/Hair.cpp
+  body/Icons.cpp
+  body/Portraits.cpp
+  body/Shapes.cpp
 )
+
+# The body area alone, with composite previews of the girls as the dress-up scene stacks them:
+# build/<dir>/art/sparkle-body-previews --out DIR --previews DIR
+add_executable(sparkle-body-previews
+  body/Previews.cpp
+  core/Canvas.cpp
+  core/Draw.cpp
+  face/Face.cpp
+  ${ART_BODY_SOURCES}
+)
+target_include_directories(sparkle-body-previews PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(sparkle-body-previews PRIVATE sparkle-placements PkgConfig::CAIRO PkgConfig::LIBPNG PkgConfig::TURBOJPEG)
+sparkle_set_warnings(sparkle-body-previews)

@@ -3,6 +3,7 @@
 add_library(sparkle-placements STATIC
   placements/Placements.cpp
   placements/ToolPoints.cpp
+  placements/BodyPlacements.cpp
 )
 target_include_directories(sparkle-placements PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/placements)
 sparkle_set_warnings(sparkle-placements)

@@ -1,0 +1,1324 @@
+#include "Body.h"
+#include "Shapes.h"
+
+#include "core/Draw.h"
+
+#include <array>
+#include <cmath>
+
+namespace art::body {
+
+namespace {
+
+constexpr double line = 2.2;
+constexpr double pi = 3.14159265358979323846;
+
+template <typename T, size_t N> const T& pick(const std::array<T, N>& table, int item) {
+    return table[static_cast<size_t>(((item - 1) % static_cast<int>(N) + static_cast<int>(N)) %
+                                     static_cast<int>(N))];
+}
+
+enum class Neck { Straps, Sweetheart, OffShoulder, Halter, Round };
+enum class Pattern { None, Dots, Stars, Hearts, Stripes, Sparkles, Flowers };
+
+struct DressCut {
+    Rgb main;
+    Rgb trim;
+    double hemY;
+    double hemHalf;
+    Neck neck;
+    Pattern pattern;
+    int tiers;
+    bool sash;
+};
+
+const std::array<DressCut, 18> dresses = {{
+    {rgb(0xff9cc8), palette::gold, 118, 140, Neck::Round, Pattern::Sparkles, 3, false},
+    {rgb(0x8ccfff), palette::white, 360, 92, Neck::Straps, Pattern::Dots, 1, true},
+    {rgb(0xc8a0f0), palette::lemon, 118, 150, Neck::OffShoulder, Pattern::Stars, 1, true},
+    {rgb(0x8fe0c4), rgb(0xff8fb8), 280, 98, Neck::Straps, Pattern::Flowers, 1, false},
+    {rgb(0xff7f78), palette::white, 470, 86, Neck::Sweetheart, Pattern::None, 2, true},
+    {rgb(0xffcf4a), palette::white, 118, 120, Neck::Halter, Pattern::Sparkles, 1, false},
+    {rgb(0xfff08a), rgb(0xff8fb8), 360, 96, Neck::Round, Pattern::Dots, 1, true},
+    {rgb(0xe8508a), palette::pinkLight, 118, 82, Neck::Sweetheart, Pattern::Sparkles, 2, false},
+    {rgb(0xfffaf4), rgb(0xff9cc8), 118, 156, Neck::OffShoulder, Pattern::Sparkles, 3, true},
+    {rgb(0x4a8ee8), palette::gold, 280, 104, Neck::Round, Pattern::Stars, 1, false},
+    {rgb(0xffc49a), palette::white, 470, 92, Neck::Straps, Pattern::Hearts, 3, false},
+    {rgb(0xb8ecff), rgb(0xff9cc8), 360, 96, Neck::Sweetheart, Pattern::Stripes, 1, true},
+    {rgb(0x9a66d8), rgb(0xffc8dc), 360, 90, Neck::Halter, Pattern::Hearts, 1, false},
+    {rgb(0x3fc8b0), palette::lemon, 118, 136, Neck::Straps, Pattern::Stars, 2, true},
+    {rgb(0xffc8dc), rgb(0xe8508a), 280, 100, Neck::Sweetheart, Pattern::Dots, 1, true},
+    {rgb(0xff9a50), palette::lemon, 470, 90, Neck::Round, Pattern::Flowers, 2, false},
+    {rgb(0x8a4ed0), rgb(0xffd86a), 118, 146, Neck::Round, Pattern::Stars, 1, true},
+    {rgb(0xd8f0ff), rgb(0x8ccfff), 118, 150, Neck::OffShoulder, Pattern::Sparkles, 2, false},
+}};
+
+void bodicePath(cairo_t* cr, Neck neck) {
+    const double cx = centreX;
+    switch (neck) {
+    case Neck::Straps:
+        spline(cr, mirrored(cx, {{0, 696},
+                                 {20, 706},
+                                 {37, 702},
+                                 {41, 684},
+                                 {36, 660},
+                                 {waistHalf + 3, waistY - 4},
+                                 {0, waistY - 6}}));
+        break;
+    case Neck::Sweetheart:
+        spline(cr, mirrored(cx, {{0, 692},
+                                 {14, 708},
+                                 {32, 708},
+                                 {42, 696},
+                                 {38, 664},
+                                 {waistHalf + 3, waistY - 4},
+                                 {0, waistY - 6}}));
+        break;
+    case Neck::OffShoulder:
+        spline(cr, mirrored(cx, {{0, 706},
+                                 {30, 716},
+                                 {52, 720},
+                                 {56, 706},
+                                 {40, 686},
+                                 {36, 660},
+                                 {waistHalf + 3, waistY - 4},
+                                 {0, waistY - 6}}));
+        break;
+    case Neck::Halter:
+        spline(cr, mirrored(cx, {{0, 704},
+                                 {9, 752},
+                                 {16, 752},
+                                 {36, 704},
+                                 {40, 684},
+                                 {36, 660},
+                                 {waistHalf + 3, waistY - 4},
+                                 {0, waistY - 6}}));
+        break;
+    case Neck::Round:
+        spline(cr, mirrored(cx, {{0, 730},
+                                 {14, 748},
+                                 {32, 746},
+                                 {50, 740},
+                                 {46, 712},
+                                 {40, 688},
+                                 {36, 660},
+                                 {waistHalf + 3, waistY - 4},
+                                 {0, waistY - 6}}));
+        break;
+    }
+}
+
+Points skirtPoints(const DressCut& d) {
+    const double cx = centreX;
+    Points right;
+    const double top = waistY + 4;
+    const double span = top - d.hemY;
+    right.emplace_back(waistHalf + 2, top);
+    right.emplace_back(hipHalf + 6, hipY + 4);
+    right.emplace_back(std::max(hipHalf + 8, d.hemHalf * 0.75), d.hemY + span * 0.35);
+    right.emplace_back(d.hemHalf, d.hemY + 6);
+    Points out;
+    for (auto& [dx, y] : right)
+        out.emplace_back(cx + dx, y);
+    // A scalloped hem, right to left.
+    const int scallops = static_cast<int>(d.hemHalf / 14) * 2;
+    for (int i = 0; i <= scallops; ++i) {
+        const double x = cx + d.hemHalf - i * (2 * d.hemHalf / scallops);
+        const double sag = std::sin(i * pi / scallops) * 5; // the middle hangs a little lower
+        out.emplace_back(x, d.hemY + (i % 2 == 0 ? 4 : -2) - sag);
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it)
+        out.emplace_back(cx - it->first, it->second);
+    return out;
+}
+
+void pattern(cairo_t* cr, Pattern p, Rgb colour, double y0, double y1) {
+    const double cx = centreX;
+    int row = 0;
+    for (double y = y1 - 18; y > y0; y -= 28, ++row) {
+        for (double x = cx - 160 + (row % 2) * 14; x < cx + 160; x += 28) {
+            switch (p) {
+            case Pattern::Dots:
+                draw::ellipse(cr, x, y, 4, 4);
+                draw::setColor(cr, colour, 0.9);
+                cairo_fill(cr);
+                break;
+            case Pattern::Stars:
+                draw::star(cr, x, y, 6, 2.6);
+                draw::setColor(cr, colour, 0.95);
+                cairo_fill(cr);
+                break;
+            case Pattern::Hearts:
+                draw::heart(cr, x, y, 9);
+                draw::setColor(cr, colour, 0.9);
+                cairo_fill(cr);
+                break;
+            case Pattern::Sparkles:
+                if ((row + static_cast<int>(x)) % 3 == 0)
+                    draw::sparkle(cr, x, y, 10, palette::white, 0.9);
+                break;
+            case Pattern::Flowers:
+                for (int k = 0; k < 5; ++k) {
+                    const double a = k * 2 * pi / 5;
+                    draw::ellipse(cr, x + 3.6 * std::cos(a), y + 3.6 * std::sin(a), 2.8, 2.8);
+                }
+                draw::setColor(cr, colour, 0.95);
+                cairo_fill(cr);
+                draw::ellipse(cr, x, y, 2, 2);
+                draw::setColor(cr, palette::lemon);
+                cairo_fill(cr);
+                break;
+            case Pattern::Stripes:
+            case Pattern::None:
+                break;
+            }
+        }
+    }
+    if (p == Pattern::Stripes) {
+        for (double x = cx - 170; x < cx + 170; x += 22) {
+            cairo_rectangle(cr, x, y0, 9, y1 - y0);
+        }
+        draw::setColor(cr, colour, 0.55);
+        cairo_fill(cr);
+    }
+}
+
+void bow(cairo_t* cr, double x, double y, double size, Rgb colour) {
+    for (int side : {1, -1}) {
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + side * size, y + size * 0.9, x + side * size * 1.2, y - size * 0.7, x, y);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, colour, y - size, y + size, 1.4);
+    }
+    draw::ellipse(cr, x, y, size * 0.28, size * 0.3);
+    draw::fillFlat(cr, draw::darker(colour, 0.15), 1.2);
+}
+
+} // namespace
+
+void drawDress(cairo_t* cr, int item) {
+    const DressCut& d = pick(dresses, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (d.neck == Neck::Straps) {
+        draw::setColor(cr, draw::darker(d.main, 0.15));
+        cairo_set_line_width(cr, 4);
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, cx + side * 24, 700);
+            cairo_line_to(cr, cx + side * 28, 743);
+        }
+        cairo_stroke(cr);
+    }
+    // Skirt, with its pattern and tiers.
+    const Points skirt = skirtPoints(d);
+    spline(cr, skirt);
+    draw::fillVertical(cr, draw::darker(d.main, 0.16), draw::lighter(d.main, 0.12), d.hemY, waistY);
+    cairo_save(cr);
+    cairo_clip(cr);
+    pattern(cr, d.pattern, d.trim, d.hemY, waistY);
+    // soft folds
+    draw::setColor(cr, draw::darker(d.main, 0.3), 0.35);
+    cairo_set_line_width(cr, 2);
+    for (double f : {-0.55, -0.2, 0.2, 0.55}) {
+        cairo_move_to(cr, cx + f * 30, waistY - 10);
+        cairo_curve_to(cr, cx + f * 50, hipY - 40, cx + f * d.hemHalf * 0.9, d.hemY + 60,
+                       cx + f * d.hemHalf * 1.05, d.hemY);
+    }
+    cairo_stroke(cr);
+    for (int t = 1; t < d.tiers; ++t) {
+        const double y = d.hemY + (waistY - d.hemY) * t / d.tiers * 0.85;
+        const double half = d.hemHalf * (1.0 - 0.18 * t);
+        for (double x = cx - half; x < cx + half; x += 16) {
+            cairo_arc_negative(cr, x + 8, y + 2, 8, pi, 0);
+        }
+        draw::setColor(cr, draw::lighter(d.main, 0.35));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke_preserve(cr);
+        draw::setColor(cr, draw::darker(d.main, 0.3), 0.8);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    spline(cr, skirt);
+    // hem trim
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - 200, d.hemY - 10, 400, 18);
+    draw::setColor(cr, d.trim, 0.85);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    draw::outline(cr, line);
+
+    // Bodice over the skirt's top.
+    if (d.neck == Neck::OffShoulder || d.neck == Neck::Round) {
+        for (int side : {1, -1}) {
+            draw::ellipse(cr, cx + side * 54, d.neck == Neck::Round ? 724 : 708, 15, 13);
+            fillSoft(cr, draw::lighter(d.main, 0.1), line, 5);
+        }
+    }
+    bodicePath(cr, d.neck);
+    cairo_path_t* bodice = cairo_copy_path(cr);
+    fillSoftGradient(cr, d.main, waistY, 740, line);
+    cairo_save(cr);
+    cairo_append_path(cr, bodice);
+    cairo_clip(cr);
+    pattern(cr, d.pattern, d.trim, waistY, 760);
+    cairo_restore(cr);
+    cairo_path_destroy(bodice);
+    if (d.sash) {
+        spline(cr, mirrored(cx, {{0, waistY + 8},
+                                 {waistHalf + 4, waistY + 8},
+                                 {waistHalf + 4, waistY - 8},
+                                 {0, waistY - 8}}));
+        draw::fillShaded(cr, d.trim, waistY - 8, waistY + 8, 1.6);
+        bow(cr, cx + 14, waistY, 13, d.trim);
+    } else {
+        gem(cr, cx, waistY + 2, 5, d.trim);
+    }
+    if (d.pattern == Pattern::Sparkles) {
+        draw::sparkle(cr, cx - 20, 680, 12);
+        draw::sparkle(cr, cx + d.hemHalf * 0.5, d.hemY + 60, 16);
+    }
+}
+
+// ---- capes ---------------------------------------------------------------------------------
+
+namespace {
+struct CapeCut {
+    Rgb main;
+    Rgb lining;
+    double hemY;
+    double hemHalf;
+    bool ermine; // white fur trim with dots
+    int clasp;   // 0 gem, 1 bow, 2 star, 3 heart
+    Rgb claspColour;
+};
+const std::array<CapeCut, 10> capes = {{
+    {rgb(0xd8304a), rgb(0xffe0a0), 170, 150, true, 0, palette::gold},
+    {rgb(0x9a66d8), rgb(0xffc8f0), 200, 140, false, 2, palette::gold},
+    {rgb(0x4a9ee8), rgb(0xdff2ff), 230, 135, false, 0, rgb(0xff8fb8)},
+    {rgb(0xff8fb8), rgb(0xfff4e6), 300, 125, true, 3, rgb(0xe8508a)},
+    {rgb(0x3fb896), rgb(0xfff08a), 180, 150, false, 1, palette::gold},
+    {rgb(0xffc83c), rgb(0xfff4e6), 260, 130, true, 0, rgb(0x4a9ee8)},
+    {rgb(0x6a4ab8), rgb(0x8ccfff), 170, 160, false, 2, rgb(0xfff08a)},
+    {rgb(0xffb0d0), rgb(0xc8a0f0), 380, 110, false, 1, rgb(0xe8508a)},
+    {rgb(0xbfe8ff), rgb(0xffffff), 190, 155, true, 2, rgb(0x8ccfff)},
+    {rgb(0xe87a30), rgb(0xfff0c0), 240, 140, false, 3, rgb(0xd8304a)},
+}};
+
+void dotsOfErmine(cairo_t* cr, double x, double y) {
+    cairo_move_to(cr, x, y + 3);
+    cairo_line_to(cr, x - 2, y - 3);
+    cairo_line_to(cr, x + 2, y - 3);
+    cairo_close_path(cr);
+    draw::setColor(cr, palette::shadow, 0.85);
+    cairo_fill(cr);
+}
+} // namespace
+
+void drawCapeBack(cairo_t* cr, int item) {
+    const CapeCut& c = pick(capes, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Points right = {{0, 752}, {40, 750}, {64, 730}, {c.hemHalf * 0.6, 560}, {c.hemHalf, c.hemY + 10}};
+    Points out = mirrored(cx, right);
+    // a gently waved hem between the two lower corners
+    Points shape;
+    for (size_t i = 0; i < right.size(); ++i)
+        shape.push_back(out[i]);
+    for (int i = 1; i < 8; ++i) {
+        const double x = cx + c.hemHalf - i * 2 * c.hemHalf / 8;
+        shape.emplace_back(x, c.hemY + (i % 2 == 0 ? 8 : -2));
+    }
+    for (size_t i = right.size(); i < out.size(); ++i)
+        shape.push_back(out[i]);
+    spline(cr, shape);
+    cairo_path_t* path = cairo_copy_path(cr);
+    draw::fillVertical(cr, draw::darker(c.main, 0.2), c.main, c.hemY, 750);
+    // the lining shows inside the cape, behind the body
+    cairo_save(cr);
+    cairo_clip(cr);
+    spline(
+        cr,
+        mirrored(
+            cx,
+            {{0, 730}, {50, 716}, {c.hemHalf * 0.5, 560}, {c.hemHalf - 16, c.hemY + 24}, {0, c.hemY + 18}}));
+    draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, c.hemY, 740);
+    cairo_new_path(cr);
+    if (c.ermine) {
+        for (double x = cx - c.hemHalf - 10; x < cx + c.hemHalf + 10; x += 4) {
+            draw::ellipse(cr, x, c.hemY + 4 + std::sin(x) * 2, 7, 9);
+        }
+        draw::setColor(cr, palette::white);
+        cairo_fill(cr);
+        for (double x = cx - c.hemHalf + 10; x < cx + c.hemHalf; x += 26)
+            dotsOfErmine(cr, x, c.hemY + 6);
+    }
+    cairo_restore(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    draw::outline(cr, line);
+}
+
+void drawCapeFront(cairo_t* cr, int item) {
+    const CapeCut& c = pick(capes, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int side : {1, -1}) {
+        Points drape = {{12, 756}, {34, 752}, {58, 740}, {68, 716}, {68, 660},
+                        {62, 622}, {54, 640}, {50, 690}, {40, 728}, {22, 744}};
+        for (auto& [x, y] : drape)
+            x = cx + side * x;
+        spline(cr, drape);
+        fillSoftGradient(cr, c.main, 620, 756, line);
+        if (c.ermine) {
+            for (double y = 628; y < 740; y += 22) {
+                dotsOfErmine(cr, cx + side * (60 - (y - 628) * 0.04), y);
+            }
+        }
+        draw::gloss(cr, cx + side * 54, 718, 6, 14, 0.35);
+    }
+    // the collar band and the clasp
+    spline(cr, mirrored(cx, {{0, 744}, {26, 748}, {30, 760}, {0, 758}}));
+    draw::fillShaded(cr, c.ermine ? palette::white : draw::lighter(c.main, 0.2), 744, 760, 1.6);
+    const double y = 744;
+    switch (c.clasp) {
+    case 0:
+        gem(cr, cx, y, 8, c.claspColour);
+        break;
+    case 1:
+        bow(cr, cx, y, 12, c.claspColour);
+        break;
+    case 2:
+        draw::star(cr, cx, y, 11, 5);
+        draw::fillShaded(cr, c.claspColour, y - 10, y + 10, 1.4);
+        break;
+    default:
+        draw::heart(cr, cx, y, 16);
+        draw::fillShaded(cr, c.claspColour, y - 8, y + 8, 1.4);
+        break;
+    }
+}
+
+// ---- crowns --------------------------------------------------------------------------------
+
+namespace {
+enum class CrownShape { Tiara, Points, Hearts, Star, Wreath, Queen, Mini, Circlet };
+struct CrownCut {
+    CrownShape shape;
+    Rgb metal;
+    Rgb gem;
+    Rgb gem2;
+};
+const Rgb goldMetal = rgb(0xffc83c), silverMetal = rgb(0xdde4f0), roseMetal = rgb(0xffb4a0);
+const std::array<CrownCut, 17> crowns = {{
+    {CrownShape::Tiara, goldMetal, rgb(0xff5a8a), rgb(0x6ac8ff)},
+    {CrownShape::Points, goldMetal, rgb(0xe83050), rgb(0x4a9ee8)},
+    {CrownShape::Hearts, roseMetal, rgb(0xff5a8a), rgb(0xffffff)},
+    {CrownShape::Star, silverMetal, rgb(0x8ccfff), rgb(0xc8a0f0)},
+    {CrownShape::Wreath, rgb(0x7fcf7a), rgb(0xff8fb8), rgb(0xfff08a)},
+    {CrownShape::Tiara, silverMetal, rgb(0x9a66d8), rgb(0xff8fb8)},
+    {CrownShape::Queen, goldMetal, rgb(0xd8304a), rgb(0x3fb896)},
+    {CrownShape::Hearts, goldMetal, rgb(0xe8508a), rgb(0x8ccfff)},
+    {CrownShape::Mini, roseMetal, rgb(0x4a9ee8), rgb(0xff5a8a)},
+    {CrownShape::Circlet, goldMetal, rgb(0x3fb896), rgb(0xffffff)},
+    {CrownShape::Star, goldMetal, rgb(0xff8a30), rgb(0xff5a8a)},
+    {CrownShape::Wreath, rgb(0x7fcf7a), rgb(0xc8a0f0), rgb(0xffffff)},
+    {CrownShape::Points, silverMetal, rgb(0x9a66d8), rgb(0x3fb896)},
+    {CrownShape::Queen, silverMetal, rgb(0x4a9ee8), rgb(0xff8fb8)},
+    {CrownShape::Circlet, roseMetal, rgb(0xff5a8a), rgb(0xfff08a)},
+    {CrownShape::Mini, goldMetal, rgb(0xe83050), rgb(0x6ac8ff)},
+    {CrownShape::Tiara, goldMetal, rgb(0xe8508a), rgb(0xc8a0f0)},
+}};
+
+void metalFill(cairo_t* cr, Rgb metal, double y0, double y1) {
+    draw::fillVertical(cr, draw::darker(metal, 0.25), draw::lighter(metal, 0.45), y0, y1);
+    draw::outline(cr, 1.8);
+}
+} // namespace
+
+void drawCrown(cairo_t* cr, int item) {
+    const CrownCut& c = pick(crowns, item);
+    const double cx = headX, base = 886;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (c.shape) {
+    case CrownShape::Tiara: {
+        cairo_move_to(cr, cx - 40, base - 6);
+        cairo_curve_to(cr, cx - 30, base + 22, cx - 12, base + 44, cx, base + 52);
+        cairo_curve_to(cr, cx + 12, base + 44, cx + 30, base + 22, cx + 40, base - 6);
+        cairo_curve_to(cr, cx + 20, base + 4, cx - 20, base + 4, cx - 40, base - 6);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, base - 6, base + 52);
+        gem(cr, cx, base + 22, 8, c.gem);
+        for (int side : {1, -1}) {
+            gem(cr, cx + side * 20, base + 12, 4.5, c.gem2);
+            bead(cr, cx + side * 31, base + 5, 2.5, palette::white, 0.6);
+        }
+        bead(cr, cx, base + 50, 3.5, palette::white, 0.8);
+        break;
+    }
+    case CrownShape::Points:
+    case CrownShape::Queen: {
+        const bool queen = c.shape == CrownShape::Queen;
+        const double h = queen ? 50 : 42;
+        cairo_move_to(cr, cx - 36, base - 4);
+        cairo_line_to(cr, cx - 40, base + h * 0.8);
+        cairo_line_to(cr, cx - 20, base + h * 0.45);
+        cairo_line_to(cr, cx, base + h);
+        cairo_line_to(cr, cx + 20, base + h * 0.45);
+        cairo_line_to(cr, cx + 40, base + h * 0.8);
+        cairo_line_to(cr, cx + 36, base - 4);
+        cairo_curve_to(cr, cx + 14, base + 2, cx - 14, base + 2, cx - 36, base - 4);
+        cairo_close_path(cr);
+        if (queen) {
+            draw::setColor(cr, rgb(0xd8304a));
+            cairo_fill_preserve(cr);
+        }
+        metalFill(cr, c.metal, base, base + h);
+        for (double x : {-40.0, 0.0, 40.0}) {
+            bead(cr, cx + x, base + (x == 0 ? h : h * 0.8) + 3, 4, x == 0 ? c.gem : palette::white, 0.8);
+        }
+        cairo_rectangle(cr, cx - 37, base - 4, 74, 12);
+        metalFill(cr, draw::darker(c.metal, 0.05), base - 4, base + 8);
+        for (double x : {-24.0, 0.0, 24.0})
+            gem(cr, cx + x, base + 2, x == 0 ? 6 : 4.5, x == 0 ? c.gem : c.gem2);
+        if (queen) {
+            draw::star(cr, cx, base + h + 12, 7, 3);
+            metalFill(cr, c.metal, base + h + 5, base + h + 19);
+        }
+        break;
+    }
+    case CrownShape::Hearts: {
+        cairo_move_to(cr, cx - 38, base - 4);
+        cairo_curve_to(cr, cx - 20, base + 6, cx + 20, base + 6, cx + 38, base - 4);
+        cairo_line_to(cr, cx + 36, base + 6);
+        cairo_curve_to(cr, cx + 20, base + 16, cx - 20, base + 16, cx - 36, base + 6);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, base - 4, base + 16);
+        for (int k = -1; k <= 1; ++k) {
+            const double size = k == 0 ? 30 : 20;
+            const double y = base + (k == 0 ? 30 : 20);
+            draw::heart(cr, cx + k * 24, y, size);
+            metalFill(cr, c.metal, y - size / 2, y + size / 2);
+            draw::heart(cr, cx + k * 24, y, size * 0.55);
+            draw::fillShaded(cr, c.gem, y - size / 3, y + size / 3, 1);
+        }
+        break;
+    }
+    case CrownShape::Star: {
+        cairo_move_to(cr, cx - 38, base - 4);
+        cairo_curve_to(cr, cx - 20, base + 6, cx + 20, base + 6, cx + 38, base - 4);
+        cairo_line_to(cr, cx + 36, base + 8);
+        cairo_curve_to(cr, cx + 20, base + 16, cx - 20, base + 16, cx - 36, base + 8);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, base - 4, base + 16);
+        draw::star(cr, cx, base + 36, 26, 11);
+        metalFill(cr, c.metal, base + 10, base + 62);
+        gem(cr, cx, base + 35, 7, c.gem);
+        for (int side : {1, -1}) {
+            draw::star(cr, cx + side * 28, base + 20, 11, 4.5);
+            metalFill(cr, c.metal, base + 10, base + 32);
+            bead(cr, cx + side * 28, base + 20, 3, c.gem2, 0.6);
+        }
+        draw::sparkle(cr, cx + 24, base + 58, 12);
+        break;
+    }
+    case CrownShape::Wreath: {
+        for (int i = 0; i <= 12; ++i) {
+            const double a = pi * (0.05 + 0.9 * i / 12.0);
+            const double x = cx - 44 * std::cos(a), y = base + 6 + 12 * std::sin(a);
+            draw::ellipse(cr, x, y, 9, 5);
+            draw::fillShaded(cr, c.metal, y - 5, y + 5, 1.2);
+        }
+        for (int i = 0; i <= 6; ++i) {
+            const double a = pi * (0.08 + 0.84 * i / 6.0);
+            const double x = cx - 42 * std::cos(a), y = base + 8 + 12 * std::sin(a);
+            const Rgb petal = i % 2 == 0 ? c.gem : c.gem2;
+            for (int k = 0; k < 5; ++k) {
+                const double b = k * 2 * pi / 5 + i;
+                draw::ellipse(cr, x + 5.5 * std::cos(b), y + 5.5 * std::sin(b), 5, 5);
+                draw::fillFlat(cr, petal, 1.0);
+            }
+            draw::ellipse(cr, x, y, 3.4, 3.4);
+            draw::fillFlat(cr, palette::gold, 0.8);
+        }
+        break;
+    }
+    case CrownShape::Mini: {
+        const double x = cx + 16, y = base + 8;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -0.25);
+        cairo_move_to(cr, -20, 0);
+        cairo_line_to(cr, -24, 30);
+        cairo_line_to(cr, -10, 16);
+        cairo_line_to(cr, 0, 36);
+        cairo_line_to(cr, 10, 16);
+        cairo_line_to(cr, 24, 30);
+        cairo_line_to(cr, 20, 0);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, 0, 36);
+        gem(cr, 0, 8, 5, c.gem);
+        bead(cr, -24, 32, 3, c.gem2, 0.6);
+        bead(cr, 24, 32, 3, c.gem2, 0.6);
+        bead(cr, 0, 38, 3.4, palette::white, 0.6);
+        cairo_restore(cr);
+        break;
+    }
+    case CrownShape::Circlet: {
+        cairo_move_to(cr, cx - 42, base - 8);
+        cairo_curve_to(cr, cx - 20, base + 6, cx + 20, base + 6, cx + 42, base - 8);
+        cairo_line_to(cr, cx + 42, base - 1);
+        cairo_curve_to(cr, cx + 20, base + 13, cx - 20, base + 13, cx - 42, base - 1);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, base - 8, base + 13);
+        // a teardrop gem hanging at the centre of the band
+        cairo_move_to(cr, cx, base + 4);
+        cairo_curve_to(cr, cx + 9, base - 6, cx + 6, base - 16, cx, base - 18);
+        cairo_curve_to(cr, cx - 6, base - 16, cx - 9, base - 6, cx, base + 4);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, c.gem, base - 18, base + 4, 1.4);
+        draw::gloss(cr, cx - 2, base - 6, 2.5, 4, 0.8);
+        for (int side : {1, -1}) {
+            for (double x : {14.0, 28.0})
+                bead(cr, cx + side * x, base + 4 - x * 0.12, 3, c.gem2, 0.6);
+        }
+        break;
+    }
+    }
+}
+
+// ---- earrings ------------------------------------------------------------------------------
+
+namespace {
+enum class Drop { Stud, Hoop, Pearl, Heart, Star, Chandelier, Beads, Moon, Flower, Cherry, Tear };
+struct EarringCut {
+    Drop drop;
+    Rgb colour;
+    Rgb metal;
+};
+const std::array<EarringCut, 16> earrings = {{
+    {Drop::Stud, rgb(0xff5a8a), goldMetal},
+    {Drop::Hoop, goldMetal, goldMetal},
+    {Drop::Pearl, rgb(0xfff8f0), goldMetal},
+    {Drop::Heart, rgb(0xe8508a), goldMetal},
+    {Drop::Star, rgb(0xffd84a), silverMetal},
+    {Drop::Chandelier, rgb(0x8ccfff), silverMetal},
+    {Drop::Beads, rgb(0xc8a0f0), goldMetal},
+    {Drop::Moon, rgb(0xfff08a), goldMetal},
+    {Drop::Flower, rgb(0xff8fb8), goldMetal},
+    {Drop::Cherry, rgb(0xe83050), goldMetal},
+    {Drop::Tear, rgb(0x3fb896), goldMetal},
+    {Drop::Hoop, silverMetal, silverMetal},
+    {Drop::Stud, rgb(0x6ac8ff), silverMetal},
+    {Drop::Heart, rgb(0xc8a0f0), roseMetal},
+    {Drop::Chandelier, rgb(0xff8fb8), goldMetal},
+    {Drop::Tear, rgb(0x4a6ee8), silverMetal},
+}};
+
+void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
+    auto hook = [&](double length) {
+        draw::setColor(cr, draw::darker(e.metal, 0.2));
+        cairo_set_line_width(cr, 1.6);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y - length);
+        cairo_stroke(cr);
+        bead(cr, x, y, 2.2, e.metal, 0.6);
+    };
+    switch (e.drop) {
+    case Drop::Stud:
+        gem(cr, x, y, 5.5, e.colour);
+        draw::sparkle(cr, x + 6, y + 6, 9);
+        break;
+    case Drop::Hoop:
+        draw::ellipse(cr, x, y - 12, 11, 13);
+        cairo_set_line_width(cr, 5);
+        draw::setColor(cr, palette::outline);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 3);
+        draw::setColor(cr, e.metal);
+        cairo_stroke(cr);
+        draw::ellipse(cr, x - 6, y - 3, 2, 2);
+        draw::setColor(cr, palette::white, 0.9);
+        cairo_fill(cr);
+        break;
+    case Drop::Pearl:
+        hook(10);
+        bead(cr, x, y - 16, 6.5, e.colour, 1.0);
+        break;
+    case Drop::Heart:
+        hook(10);
+        draw::heart(cr, x, y - 18, 16);
+        draw::fillShaded(cr, e.colour, y - 26, y - 10, 1.2);
+        draw::gloss(cr, x - 2, y - 15, 2.5, 2, 0.8);
+        break;
+    case Drop::Star:
+        hook(10);
+        draw::star(cr, x, y - 19, 10, 4.4);
+        draw::fillShaded(cr, e.colour, y - 29, y - 9, 1.2);
+        draw::sparkle(cr, x + 8, y - 10, 8);
+        break;
+    case Drop::Chandelier:
+        hook(6);
+        for (int k = -1; k <= 1; ++k) {
+            const double len = k == 0 ? 28 : 20;
+            draw::setColor(cr, draw::darker(e.metal, 0.2));
+            cairo_set_line_width(cr, 1.2);
+            cairo_move_to(cr, x, y - 6);
+            cairo_line_to(cr, x + k * 8, y - len);
+            cairo_stroke(cr);
+            gem(cr, x + k * 8, y - len - 3, k == 0 ? 4.5 : 3.5, e.colour);
+        }
+        break;
+    case Drop::Beads:
+        for (int k = 0; k < 4; ++k)
+            bead(cr, x, y - k * 8, 3.6 - k * 0.2 + (k == 3 ? 1.6 : 0), e.colour, 0.8);
+        break;
+    case Drop::Moon:
+        hook(8);
+        draw::ellipse(cr, x, y - 18, 9, 9);
+        draw::ellipse(cr, x + 5, y - 16, 7.5, 7.5);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        draw::fillShaded(cr, e.colour, y - 27, y - 9, 1.2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        break;
+    case Drop::Flower:
+        for (int k = 0; k < 5; ++k) {
+            const double a = k * 2 * pi / 5;
+            draw::ellipse(cr, x + 5 * std::cos(a), y - 4 + 5 * std::sin(a), 4, 4);
+            draw::fillFlat(cr, e.colour, 0.9);
+        }
+        bead(cr, x, y - 4, 2.8, palette::gold, 0.6);
+        break;
+    case Drop::Cherry:
+        draw::setColor(cr, rgb(0x3f8a3a));
+        cairo_set_line_width(cr, 1.6);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x - 2, y - 8, x - 6, y - 12, x - 6, y - 18);
+        cairo_move_to(cr, x, y);
+        cairo_curve_to(cr, x + 2, y - 8, x + 5, y - 12, x + 5, y - 18);
+        cairo_stroke(cr);
+        bead(cr, x - 6, y - 22, 5, e.colour, 1.0);
+        bead(cr, x + 5, y - 22, 5, e.colour, 1.0);
+        break;
+    case Drop::Tear:
+        hook(10);
+        cairo_move_to(cr, x, y - 10);
+        cairo_curve_to(cr, x + 9, y - 18, x + 8, y - 30, x, y - 30);
+        cairo_curve_to(cr, x - 8, y - 30, x - 9, y - 18, x, y - 10);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, e.colour, y - 30, y - 10, 1.2);
+        draw::gloss(cr, x - 3, y - 21, 2, 4, 0.8);
+        break;
+    }
+}
+} // namespace
+
+void drawEarrings(cairo_t* cr, int item) {
+    const EarringCut& e = pick(earrings, item);
+    for (int side : {1, -1})
+        oneEarring(cr, e, headX + side * 45, earY - 2);
+}
+
+// ---- necklaces -----------------------------------------------------------------------------
+
+namespace {
+enum class Pendant { Heart, Gem, Star, Pearls, Choker, Locket, Flower, Bow, Moon, Beads };
+struct NecklaceCut {
+    Pendant pendant;
+    Rgb colour;
+    Rgb chain;
+};
+const std::array<NecklaceCut, 12> necklaces = {{
+    {Pendant::Heart, rgb(0xe8508a), goldMetal},
+    {Pendant::Pearls, rgb(0xfff8f0), goldMetal},
+    {Pendant::Gem, rgb(0x4a9ee8), silverMetal},
+    {Pendant::Star, rgb(0xffd84a), goldMetal},
+    {Pendant::Choker, rgb(0x9a66d8), rgb(0x9a66d8)},
+    {Pendant::Locket, goldMetal, goldMetal},
+    {Pendant::Flower, rgb(0xff8fb8), silverMetal},
+    {Pendant::Bow, rgb(0xff5a8a), roseMetal},
+    {Pendant::Moon, rgb(0xfff08a), silverMetal},
+    {Pendant::Beads, rgb(0x3fb896), goldMetal},
+    {Pendant::Heart, rgb(0xc8a0f0), silverMetal},
+    {Pendant::Gem, rgb(0xe83050), goldMetal},
+}};
+} // namespace
+
+void drawNecklace(cairo_t* cr, int item) {
+    const NecklaceCut& n = pick(necklaces, item);
+    const double cx = centreX;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (n.pendant == Pendant::Choker) {
+        spline(cr, mirrored(cx, {{0, 764}, {12, 766}, {12, 774}, {0, 772}}));
+        draw::fillShaded(cr, n.colour, 764, 774, 1.2);
+        gem(cr, cx, 764, 5, rgb(0xff8fb8));
+        return;
+    }
+    auto chainAt = [&](double t, double depth) {
+        // the chain lies on the collarbones: a U from the neck's sides
+        const double a = pi * t;
+        return std::pair{cx - 16 * std::cos(a) * (1 + depth * 0.02), 756 - depth * std::sin(a)};
+    };
+    const bool beaded = n.pendant == Pendant::Pearls || n.pendant == Pendant::Beads;
+    const double depth = beaded ? 26 : 30;
+    if (beaded) {
+        for (int row = 0; row < (n.pendant == Pendant::Pearls ? 2 : 1); ++row) {
+            for (int i = 0; i <= 14; ++i) {
+                const auto [x, y] = chainAt(i / 14.0, depth + row * 9);
+                bead(cr, x * (1 + row * 0.0) + (x - cx) * row * 0.25, y, row == 0 ? 3.4 : 3.0, n.colour, 0.7);
+            }
+        }
+        if (n.pendant == Pendant::Beads)
+            gem(cr, cx, 756 - depth - 8, 6, rgb(0xffd84a));
+        return;
+    }
+    cairo_move_to(cr, chainAt(0, depth).first, chainAt(0, depth).second);
+    for (int i = 1; i <= 20; ++i) {
+        const auto [x, y] = chainAt(i / 20.0, depth);
+        cairo_line_to(cr, x, y);
+    }
+    draw::setColor(cr, palette::outline, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    draw::setColor(cr, n.chain);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    const double y = 756 - depth - 10;
+    switch (n.pendant) {
+    case Pendant::Heart:
+        draw::heart(cr, cx, y, 18);
+        draw::fillShaded(cr, n.colour, y - 9, y + 9, 1.3);
+        draw::gloss(cr, cx - 3, y + 2, 3, 2, 0.8);
+        break;
+    case Pendant::Gem:
+        gem(cr, cx, y, 8, n.colour);
+        break;
+    case Pendant::Star:
+        draw::star(cr, cx, y, 11, 4.6);
+        draw::fillShaded(cr, n.colour, y - 11, y + 11, 1.3);
+        draw::sparkle(cr, cx + 10, y + 6, 9);
+        break;
+    case Pendant::Locket:
+        draw::ellipse(cr, cx, y, 8, 10);
+        metalFill(cr, n.colour, y - 10, y + 10);
+        draw::heart(cr, cx, y, 7);
+        draw::fillFlat(cr, rgb(0xe8508a), 0.6);
+        break;
+    case Pendant::Flower:
+        for (int k = 0; k < 5; ++k) {
+            const double a = k * 2 * pi / 5 + 0.3;
+            draw::ellipse(cr, cx + 6 * std::cos(a), y + 6 * std::sin(a), 5, 5);
+            draw::fillFlat(cr, n.colour, 1.0);
+        }
+        bead(cr, cx, y, 3.4, palette::gold, 0.6);
+        break;
+    case Pendant::Bow:
+        bow(cr, cx, y + 4, 12, n.colour);
+        break;
+    case Pendant::Moon:
+        draw::ellipse(cr, cx, y, 10, 10);
+        draw::ellipse(cr, cx + 5, y + 2, 8, 8);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        draw::fillShaded(cr, n.colour, y - 10, y + 10, 1.3);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        draw::star(cr, cx + 6, y - 2, 4, 1.8);
+        draw::fillFlat(cr, palette::white, 0.5);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- collars -------------------------------------------------------------------------------
+
+namespace {
+enum class CollarShape { Lace, Ruff, Petals, Points, Feathers };
+struct CollarCut {
+    CollarShape shape;
+    Rgb colour;
+    Rgb edge;
+};
+const std::array<CollarCut, 10> collars = {{
+    {CollarShape::Lace, rgb(0xfff8f0), rgb(0xffc83c)},
+    {CollarShape::Ruff, rgb(0xffffff), rgb(0xff8fb8)},
+    {CollarShape::Petals, rgb(0xff9cc8), rgb(0xe8508a)},
+    {CollarShape::Points, rgb(0x9a66d8), rgb(0xffd84a)},
+    {CollarShape::Feathers, rgb(0x8ccfff), rgb(0xffffff)},
+    {CollarShape::Lace, rgb(0xc8a0f0), rgb(0xffffff)},
+    {CollarShape::Points, rgb(0xd8304a), rgb(0xffc83c)},
+    {CollarShape::Petals, rgb(0xfff08a), rgb(0xff8a30)},
+    {CollarShape::Ruff, rgb(0xb8ecff), rgb(0x4a9ee8)},
+    {CollarShape::Feathers, rgb(0xffb0d0), rgb(0xffffff)},
+}};
+} // namespace
+
+void drawCollar(cairo_t* cr, int item) {
+    const CollarCut& c = pick(collars, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (c.shape) {
+    case CollarShape::Lace:
+    case CollarShape::Points: {
+        const bool points = c.shape == CollarShape::Points;
+        // a fan standing up behind the neck, from shoulder to shoulder
+        cairo_move_to(cr, cx - 52, 738);
+        const int n = points ? 7 : 12;
+        for (int i = 0; i <= n; ++i) {
+            const double a = pi * (0.92 - 0.84 * i / n);
+            const double x = cx + 72 * std::cos(a), y = 742 + 92 * std::sin(a);
+            if (points) {
+                cairo_line_to(cr, x, y);
+                if (i < n) {
+                    const double b = pi * (0.92 - 0.84 * (i + 0.5) / n);
+                    cairo_line_to(cr, cx + 58 * std::cos(b), 742 + 74 * std::sin(b));
+                }
+            } else {
+                const double b = pi * (0.92 - 0.84 * (i + 0.5) / n);
+                if (i == 0)
+                    cairo_line_to(cr, x, y);
+                if (i < n) {
+                    cairo_curve_to(cr, cx + 82 * std::cos(b), 742 + 106 * std::sin(b), cx + 82 * std::cos(b),
+                                   742 + 106 * std::sin(b),
+                                   cx + 72 * std::cos(pi * (0.92 - 0.84 * (i + 1) / n)),
+                                   742 + 92 * std::sin(pi * (0.92 - 0.84 * (i + 1) / n)));
+                }
+            }
+        }
+        cairo_line_to(cr, cx + 52, 738);
+        cairo_close_path(cr);
+        cairo_path_t* path = cairo_copy_path(cr);
+        draw::fillVertical(cr, draw::darker(c.colour, 0.15), draw::lighter(c.colour, 0.2), 740, 840);
+        cairo_save(cr);
+        cairo_clip(cr);
+        // ribs of the fan
+        draw::setColor(cr, c.edge, 0.85);
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i <= 10; ++i) {
+            const double a = pi * (0.9 - 0.8 * i / 10);
+            cairo_move_to(cr, cx, 742);
+            cairo_line_to(cr, cx + 90 * std::cos(a), 742 + 110 * std::sin(a));
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+        cairo_set_line_width(cr, 5);
+        draw::setColor(cr, c.edge);
+        cairo_stroke_preserve(cr);
+        draw::outline(cr, 1.6);
+        if (points) {
+            for (int i = 0; i <= 7; ++i) {
+                const double a = pi * (0.92 - 0.84 * i / 7);
+                bead(cr, cx + 72 * std::cos(a), 742 + 92 * std::sin(a), 3, c.edge, 0.6);
+            }
+        }
+        break;
+    }
+    case CollarShape::Ruff: {
+        for (int ring = 0; ring < 2; ++ring) {
+            for (int i = 0; i <= 16; ++i) {
+                const double a = pi * (1.0 - i / 16.0);
+                const double r = 56 - ring * 12;
+                const double x = cx + r * std::cos(a) * 1.1,
+                             y = 752 + r * 0.55 * std::sin(a) + (ring ? 4 : 0);
+                draw::ellipse(cr, x, y, 11, 9);
+                draw::fillShaded(cr, ring ? c.colour : draw::mix(c.colour, c.edge, 0.3), y - 9, y + 9, 1.4);
+            }
+        }
+        break;
+    }
+    case CollarShape::Petals: {
+        for (int i = 0; i <= 8; ++i) {
+            const double a = pi * (0.95 - 0.9 * i / 8);
+            const double x = cx + 50 * std::cos(a), y = 752 + 48 * std::sin(a);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, a - pi / 2);
+            draw::ellipse(cr, 0, 8, 14, 26);
+            cairo_restore(cr);
+            draw::fillShaded(cr, i % 2 ? c.colour : draw::mix(c.colour, c.edge, 0.35), y - 20, y + 30, 1.6);
+        }
+        break;
+    }
+    case CollarShape::Feathers: {
+        for (int i = 0; i <= 10; ++i) {
+            const double a = pi * (0.95 - 0.9 * i / 10);
+            const double x = cx + 44 * std::cos(a), y = 750 + 40 * std::sin(a);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, a - pi / 2);
+            cairo_move_to(cr, 0, -6);
+            cairo_curve_to(cr, 14, 10, 10, 34, 0, 46);
+            cairo_curve_to(cr, -10, 34, -14, 10, 0, -6);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+            draw::fillShaded(cr, i % 2 ? c.colour : c.edge, y - 10, y + 46, 1.4);
+        }
+        break;
+    }
+    }
+}
+
+// ---- gloves --------------------------------------------------------------------------------
+
+namespace {
+struct GloveCut {
+    double top; // where the glove ends on the arm
+    Rgb colour;
+    Rgb trim;
+    int detail; // 0 ruffle cuff, 1 bow, 2 gem, 3 fingerless lace band
+};
+const std::array<GloveCut, 10> gloves = {{
+    {650, rgb(0xffffff), rgb(0xff8fb8), 1},
+    {560, rgb(0xff8fb8), rgb(0xffffff), 0},
+    {525, rgb(0xc8a0f0), rgb(0xffd84a), 2},
+    {650, rgb(0xd8304a), rgb(0xffc83c), 2},
+    {560, rgb(0x8ccfff), rgb(0xffffff), 1},
+    {525, rgb(0xfff4e6), rgb(0xff5a8a), 0},
+    {650, rgb(0x9a66d8), rgb(0xffc8dc), 1},
+    {560, rgb(0xfff08a), rgb(0xff8a30), 2},
+    {650, rgb(0x3fb896), rgb(0xffffff), 0},
+    {525, rgb(0xffc8dc), rgb(0xe8508a), 1},
+}};
+} // namespace
+
+void drawGloves(cairo_t* cr, int item) {
+    const GloveCut& g = pick(gloves, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int side : {1, -1}) {
+        Points arm = {{62, 680}, {66, 622}, {74, 560}, {78, 522}, {88, 504}, {86, 480},
+                      {76, 470}, {68, 482}, {68, 522}, {60, 568}, {53, 625}, {44, 690}};
+        for (auto& [x, y] : arm)
+            x = cx + side * x;
+        cairo_save(cr);
+        cairo_rectangle(cr, cx - 200, 400, 400, g.top - 400);
+        cairo_clip(cr);
+        spline(cr, arm);
+        cairo_set_line_width(cr, 3.5);
+        draw::fillVertical(cr, draw::darker(g.colour, 0.15), draw::lighter(g.colour, 0.15), 470, g.top);
+        cairo_stroke_preserve(cr);
+        draw::outline(cr, 2.0);
+        cairo_restore(cr);
+        // the open edge of the glove
+        const double ex = cx + side * (g.top > 600 ? 58 : g.top > 540 ? 66 : 73);
+        const double half = g.top > 600 ? 11 : 9;
+        if (g.detail == 0) {
+            for (int k = -1; k <= 1; ++k) {
+                draw::ellipse(cr, ex + k * half * 0.7, g.top - 2, half * 0.55, 6);
+                draw::fillShaded(cr, g.trim, g.top - 8, g.top + 4, 1.2);
+            }
+        } else {
+            draw::ellipse(cr, ex, g.top - 2, half + 2, 4);
+            draw::fillShaded(cr, g.trim, g.top - 6, g.top + 2, 1.2);
+        }
+        if (g.detail == 1)
+            bow(cr, ex + side * 2, g.top - 8, 8, g.trim);
+        if (g.detail == 2)
+            gem(cr, cx + side * 77, 518, 4, g.trim);
+        // finger lines on the hand
+        draw::setColor(cr, draw::darker(g.colour, 0.35), 0.8);
+        cairo_set_line_width(cr, 1.2);
+        for (double fx : {74.0, 79.0, 84.0}) {
+            cairo_move_to(cr, cx + side * fx, 486);
+            cairo_line_to(cr, cx + side * (fx - 1), 476);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+// ---- shoes ---------------------------------------------------------------------------------
+
+namespace {
+enum class ShoeShape { Flats, MaryJane, Boots, Sandals, Sneakers, Glass, Heels };
+struct ShoeCut {
+    ShoeShape shape;
+    Rgb colour;
+    Rgb trim;
+};
+const std::array<ShoeCut, 16> shoes = {{
+    {ShoeShape::Flats, rgb(0xff8fb8), rgb(0xffffff)},
+    {ShoeShape::MaryJane, rgb(0xd8304a), rgb(0xffc83c)},
+    {ShoeShape::Boots, rgb(0xc98a5a), rgb(0xfff4e6)},
+    {ShoeShape::Sandals, rgb(0xffc83c), rgb(0xff8fb8)},
+    {ShoeShape::Sneakers, rgb(0xffffff), rgb(0x4a9ee8)},
+    {ShoeShape::Glass, rgb(0xcdeeff), rgb(0xffffff)},
+    {ShoeShape::Heels, rgb(0x9a66d8), rgb(0xffd84a)},
+    {ShoeShape::Flats, rgb(0x8ccfff), rgb(0xfff08a)},
+    {ShoeShape::Boots, rgb(0xff8fb8), rgb(0xffffff)},
+    {ShoeShape::MaryJane, rgb(0x3e2c3e), rgb(0xff8fb8)},
+    {ShoeShape::Sneakers, rgb(0xff8fb8), rgb(0xffffff)},
+    {ShoeShape::Heels, rgb(0xffc83c), rgb(0xffffff)},
+    {ShoeShape::Sandals, rgb(0xc8a0f0), rgb(0xffffff)},
+    {ShoeShape::Glass, rgb(0xffd0e8), rgb(0xffffff)},
+    {ShoeShape::Flats, rgb(0x3fb896), rgb(0xffd84a)},
+    {ShoeShape::Boots, rgb(0xfff4e6), rgb(0x8ccfff)},
+}};
+} // namespace
+
+void drawShoes(cairo_t* cr, int item) {
+    const ShoeCut& s = pick(shoes, item);
+    const double cx = centreX;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int side : {1, -1}) {
+        auto X = [&](double dx) { return cx + side * dx; };
+        const double top = s.shape == ShoeShape::Boots ? 205 : s.shape == ShoeShape::Sneakers ? 150 : 138;
+        if (s.shape == ShoeShape::Boots) {
+            spline(cr, {{X(7), 206},
+                        {X(24), 206},
+                        {X(22), 150},
+                        {X(31), 124},
+                        {X(26), 108},
+                        {X(4), 108},
+                        {X(6), 150}});
+            fillSoftGradient(cr, s.colour, 108, 206, 2.0);
+            spline(cr, {{X(5), 212}, {X(26), 212}, {X(26), 198}, {X(5), 198}});
+            fillSoft(cr, s.trim, 1.6, 4);
+            continue;
+        }
+        if (s.shape == ShoeShape::Heels) {
+            cairo_rectangle(cr, X(side > 0 ? 21 : 25), 106, 4, 14);
+            draw::fillFlat(cr, draw::darker(s.colour, 0.2), 1.2);
+        }
+        spline(cr, {{X(6), top},
+                    {X(18), top + 2},
+                    {X(25), 136},
+                    {X(31), 122},
+                    {X(27), 107},
+                    {X(4), 107},
+                    {X(3), 124}});
+        if (s.shape == ShoeShape::Glass) {
+            draw::fillVertical(cr, s.colour, palette::white, 107, top, 0.85);
+            draw::outline(cr, 1.8, rgb(0x6a9ad8));
+            draw::sparkle(cr, X(22), 130, 10);
+        } else if (s.shape == ShoeShape::Sandals) {
+            cairo_new_path(cr);
+            spline(cr, {{X(4), 112}, {X(29), 112}, {X(28), 106}, {X(4), 106}});
+            draw::fillFlat(cr, draw::darker(s.colour, 0.1), 1.4);
+            for (double y : {120.0, 134.0}) {
+                spline(cr, {{X(5), y + 4}, {X(28), y + 3}, {X(28), y - 3}, {X(5), y - 2}});
+                draw::fillShaded(cr, s.colour, y - 3, y + 4, 1.4);
+            }
+            draw::ellipse(cr, X(16), 134, 4, 4);
+            draw::fillFlat(cr, s.trim, 1.0);
+        } else {
+            fillSoftGradient(cr, s.colour, 107, top, 2.0);
+            draw::gloss(cr, X(20), 128, 5, 3, 0.5);
+        }
+        switch (s.shape) {
+        case ShoeShape::Flats:
+            bow(cr, X(17), 130, 7, s.trim);
+            break;
+        case ShoeShape::MaryJane:
+            cairo_move_to(cr, X(5), 136);
+            cairo_line_to(cr, X(25), 138);
+            draw::setColor(cr, s.trim);
+            cairo_set_line_width(cr, 3.5);
+            cairo_stroke(cr);
+            bead(cr, X(22), 138, 2.4, s.trim, 0.6);
+            break;
+        case ShoeShape::Sneakers:
+            cairo_rectangle(cr, X(side > 0 ? 3 : 31), 106, 28, 6);
+            draw::fillFlat(cr, s.trim, 1.2);
+            draw::setColor(cr, s.trim);
+            cairo_set_line_width(cr, 1.6);
+            for (double y : {132.0, 138.0, 144.0}) {
+                cairo_move_to(cr, X(10), y);
+                cairo_line_to(cr, X(20), y - 2);
+            }
+            cairo_stroke(cr);
+            break;
+        case ShoeShape::Heels:
+            gem(cr, X(17), 130, 4, s.trim);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- staffs --------------------------------------------------------------------------------
+
+namespace {
+enum class Topper { Star, Heart, Orb, Moon, Crown, Flower, Snow, Crystal, Wings, Rainbow };
+struct StaffCut {
+    Topper topper;
+    Rgb colour;
+    Rgb shaft;
+};
+const std::array<StaffCut, 10> staffs = {{
+    {Topper::Star, rgb(0xffd84a), rgb(0xff8fb8)},
+    {Topper::Heart, rgb(0xff5a8a), rgb(0xffffff)},
+    {Topper::Orb, rgb(0x8ccfff), goldMetal},
+    {Topper::Moon, rgb(0xfff08a), rgb(0x9a66d8)},
+    {Topper::Crown, goldMetal, rgb(0xd8304a)},
+    {Topper::Flower, rgb(0xff8fb8), rgb(0x7fcf7a)},
+    {Topper::Snow, rgb(0xcdeeff), silverMetal},
+    {Topper::Crystal, rgb(0xc8a0f0), silverMetal},
+    {Topper::Wings, rgb(0xffffff), goldMetal},
+    {Topper::Rainbow, rgb(0xff8a70), rgb(0x8ccfff)},
+}};
+constexpr double staffX = centreX + handX + 1;
+constexpr double staffTop = 748;
+} // namespace
+
+void drawStaff(cairo_t* cr, int item) {
+    const StaffCut& s = pick(staffs, item);
+    const double x = staffX, y = staffTop + 14;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // shaft with a spiral ribbon and a grip where the hand holds it
+    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
+    metalFill(cr, s.shaft, 300, staffTop);
+    draw::setColor(cr, palette::white, 0.7);
+    cairo_set_line_width(cr, 2);
+    for (double yy = 310; yy < staffTop - 10; yy += 18) {
+        cairo_move_to(cr, x - 4, yy);
+        cairo_line_to(cr, x + 4, yy + 8);
+    }
+    cairo_stroke(cr);
+    bead(cr, x, 300, 6, s.colour, 1.2);
+    cairo_rectangle(cr, x - 6, 482, 12, 26);
+    metalFill(cr, goldMetal, 482, 508);
+    switch (s.topper) {
+    case Topper::Star:
+        draw::star(cr, x, y + 6, 30, 13);
+        draw::fillShaded(cr, s.colour, y - 24, y + 36, 2);
+        draw::gloss(cr, x - 6, y + 14, 8, 6, 0.6);
+        break;
+    case Topper::Heart:
+        draw::heart(cr, x, y + 6, 48);
+        draw::fillShaded(cr, s.colour, y - 18, y + 30, 2);
+        draw::heart(cr, x, y + 6, 22);
+        draw::fillFlat(cr, draw::lighter(s.colour, 0.5), 1);
+        break;
+    case Topper::Orb:
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, x, y - 14);
+            cairo_curve_to(cr, x + side * 30, y - 6, x + side * 30, y + 30, x, y + 34);
+        }
+        draw::setColor(cr, goldMetal);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        gem(cr, x, y + 10, 18, s.colour);
+        break;
+    case Topper::Moon:
+        draw::ellipse(cr, x, y + 8, 26, 26);
+        draw::ellipse(cr, x + 12, y + 14, 21, 21);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        draw::fillShaded(cr, s.colour, y - 18, y + 34, 2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        draw::star(cr, x + 10, y + 8, 9, 4);
+        draw::fillFlat(cr, palette::white, 1);
+        break;
+    case Topper::Crown:
+        cairo_move_to(cr, x - 22, y - 10);
+        cairo_line_to(cr, x - 26, y + 22);
+        cairo_line_to(cr, x - 12, y + 8);
+        cairo_line_to(cr, x, y + 30);
+        cairo_line_to(cr, x + 12, y + 8);
+        cairo_line_to(cr, x + 26, y + 22);
+        cairo_line_to(cr, x + 22, y - 10);
+        cairo_close_path(cr);
+        metalFill(cr, s.colour, y - 10, y + 30);
+        gem(cr, x, y + 2, 6, rgb(0xe83050));
+        bead(cr, x, y + 33, 4, palette::white, 0.8);
+        break;
+    case Topper::Flower:
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * pi / 3;
+            draw::ellipse(cr, x + 15 * std::cos(a), y + 8 + 15 * std::sin(a), 11, 11);
+            draw::fillShaded(cr, s.colour, y - 10, y + 30, 1.6);
+        }
+        gem(cr, x, y + 8, 9, palette::gold);
+        break;
+    case Topper::Snow:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * pi / 3;
+            cairo_move_to(cr, x, y + 8);
+            cairo_line_to(cr, x + 28 * std::cos(a), y + 8 + 28 * std::sin(a));
+            cairo_move_to(cr, x + 16 * std::cos(a), y + 8 + 16 * std::sin(a));
+            cairo_line_to(cr, x + 22 * std::cos(a + 0.4), y + 8 + 22 * std::sin(a + 0.4));
+            cairo_move_to(cr, x + 16 * std::cos(a), y + 8 + 16 * std::sin(a));
+            cairo_line_to(cr, x + 22 * std::cos(a - 0.4), y + 8 + 22 * std::sin(a - 0.4));
+        }
+        draw::setColor(cr, palette::outline);
+        cairo_set_line_width(cr, 7);
+        cairo_stroke_preserve(cr);
+        draw::setColor(cr, s.colour);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        gem(cr, x, y + 8, 6, rgb(0x8ccfff));
+        break;
+    case Topper::Crystal:
+        cairo_move_to(cr, x, y + 40);
+        cairo_line_to(cr, x + 16, y + 12);
+        cairo_line_to(cr, x, y - 14);
+        cairo_line_to(cr, x - 16, y + 12);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, s.colour, y - 14, y + 40, 2);
+        draw::setColor(cr, palette::white, 0.6);
+        cairo_move_to(cr, x, y + 40);
+        cairo_line_to(cr, x - 5, y + 12);
+        cairo_line_to(cr, x, y - 14);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        draw::sparkle(cr, x + 14, y + 34, 14);
+        break;
+    case Topper::Wings:
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, x, y + 6);
+            cairo_curve_to(cr, x + side * 14, y + 40, x + side * 36, y + 30, x + side * 32, y + 14);
+            cairo_curve_to(cr, x + side * 30, y, x + side * 16, y - 4, x, y + 6);
+            cairo_close_path(cr);
+            draw::fillShaded(cr, s.colour, y - 4, y + 40, 1.8);
+        }
+        draw::heart(cr, x, y + 8, 20);
+        draw::fillShaded(cr, rgb(0xff5a8a), y - 2, y + 18, 1.6);
+        break;
+    case Topper::Rainbow: {
+        const Rgb bands[] = {rgb(0xff6a6a), rgb(0xffb04a), rgb(0xfff06a),
+                             rgb(0x7fdc8a), rgb(0x6ab8ff), rgb(0xb08ae8)};
+        for (int k = 0; k < 6; ++k) {
+            cairo_arc(cr, x, y, 30 - k * 4, 0, pi);
+            draw::setColor(cr, bands[k]);
+            cairo_set_line_width(cr, 4.5);
+            cairo_stroke(cr);
+        }
+        cairo_arc(cr, x, y, 32.5, 0, pi);
+        cairo_arc_negative(cr, x, y, 6, pi, 0);
+        cairo_close_path(cr);
+        draw::outline(cr, 1.8);
+        draw::star(cr, x, y + 2, 8, 3.4);
+        draw::fillFlat(cr, palette::gold, 1.2);
+        break;
+    }
+    }
+}
+
+void drawStaffBack(cairo_t* cr, int item) {
+    const StaffCut& s = pick(staffs, item);
+    const double x = staffX, y = staffTop + 22;
+    // a glow behind the topper and two ribbons fluttering behind the shaft
+    draw::softShadow(cr, x, y, 48, 48, 0.55, draw::lighter(s.colour, 0.3));
+    for (int side : {1, -1}) {
+        cairo_move_to(cr, x, staffTop - 8);
+        cairo_curve_to(cr, x + side * 30, staffTop - 40, x - side * 10, staffTop - 80, x + side * 24,
+                       staffTop - 130);
+        cairo_line_to(cr, x + side * 32, staffTop - 122);
+        cairo_curve_to(cr, x + side * 2, staffTop - 80, x + side * 40, staffTop - 40, x + side * 4,
+                       staffTop - 6);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, side > 0 ? s.shaft : s.colour, staffTop - 130, staffTop, 1.6);
+    }
+    for (int k = 0; k < 4; ++k) {
+        draw::sparkle(cr, x + (k % 2 ? 38 : -36), y + (k < 2 ? 26 : -22), 10 + k * 2);
+    }
+}
+
+} // namespace art::body

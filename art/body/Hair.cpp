@@ -1,0 +1,312 @@
+#include "Body.h"
+#include "Shapes.h"
+
+#include "core/Draw.h"
+
+#include <cmath>
+
+namespace art::body {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double cx = headX;
+constexpr double line = 2.2;
+
+// Hair look: a gradient, a few darker strands along the flow, a soft shine band.
+void hairFill(cairo_t* cr, const Points& shape, Rgb colour, double y0, double y1, bool shine = true) {
+    spline(cr, shape);
+    cairo_path_t* path = cairo_copy_path(cr);
+    draw::fillVertical(cr, draw::darker(colour, 0.2), draw::lighter(colour, 0.1), y0, y1);
+    cairo_save(cr);
+    cairo_clip(cr);
+    draw::setColor(cr, draw::darker(colour, 0.35), 0.5);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double dx = -70; dx <= 70; dx += 13) {
+        cairo_move_to(cr, cx + dx * 0.4, y1 + 10);
+        cairo_curve_to(cr, cx + dx * 0.9, y1 - 20, cx + dx * 1.1, (y0 + y1) / 2, cx + dx * 1.05, y0 - 10);
+    }
+    cairo_stroke(cr);
+    if (shine) {
+        cairo_arc(cr, cx, headY, headRx + 2, pi * 0.15, pi * 0.85);
+        draw::setColor(cr, palette::white, 0.35);
+        cairo_set_line_width(cr, 7);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    draw::outline(cr, line);
+}
+
+// The cap over the skull from temple to temple, with its fringe over the forehead.
+enum class Fringe { Swept, Parted, Straight, Back, Curly };
+
+Points cap(Fringe fringe, double volume) {
+    const double top = headY + headRy + 10 + volume;
+    Points p = {{cx - headRx - 5 - volume, 812},    {cx - headRx - 7 - volume * 0.8, 856},
+                {cx - 32 - volume * 0.6, top - 14}, {cx, top},
+                {cx + 32 + volume * 0.6, top - 14}, {cx + headRx + 7 + volume * 0.8, 856},
+                {cx + headRx + 5 + volume, 812}};
+    // the fringe runs back from the right temple to the left one
+    switch (fringe) {
+    case Fringe::Swept:
+        p.insert(p.end(), {{cx + headRx - 2, 826},
+                           {cx + 36, 852},
+                           {cx + 14, 860},
+                           {cx - 10, 866},
+                           {cx - 30, 856},
+                           {cx - headRx + 2, 836}});
+        break;
+    case Fringe::Parted:
+        p.insert(p.end(), {{cx + headRx - 2, 828},
+                           {cx + 30, 856},
+                           {cx + 10, 862},
+                           {cx + 2, 878},
+                           {cx - 10, 862},
+                           {cx - 30, 856},
+                           {cx - headRx + 2, 828}});
+        break;
+    case Fringe::Straight:
+        p.insert(p.end(), {{cx + headRx - 1, 830},
+                           {cx + 30, 858},
+                           {cx + 15, 860},
+                           {cx, 858},
+                           {cx - 15, 860},
+                           {cx - 30, 858},
+                           {cx - headRx + 1, 830}});
+        break;
+    case Fringe::Back:
+        p.insert(p.end(),
+                 {{cx + headRx - 2, 834}, {cx + 30, 868}, {cx, 874}, {cx - 30, 868}, {cx - headRx + 2, 834}});
+        break;
+    case Fringe::Curly:
+        p.insert(p.end(), {{cx + headRx, 830},
+                           {cx + 34, 856},
+                           {cx + 20, 852},
+                           {cx + 8, 862},
+                           {cx - 6, 854},
+                           {cx - 20, 862},
+                           {cx - 34, 852},
+                           {cx - headRx, 830}});
+        break;
+    }
+    return p;
+}
+
+void lock(cairo_t* cr, int side, double bottom, double width, Rgb colour) {
+    auto X = [&](double dx) { return cx + side * dx; };
+    hairFill(cr,
+             {{X(headRx - 4), 852},
+              {X(headRx + 10), 830},
+              {X(headRx + 12), 780},
+              {X(headRx + 12 + width * 0.3), 720},
+              {X(headRx + 6 + width), bottom + 20},
+              {X(headRx + width * 0.5), bottom},
+              {X(headRx + 2), bottom + 40},
+              {X(headRx - 2), 760},
+              {X(headRx - 6), 812}},
+             colour, bottom, 860, false);
+}
+
+void curls(cairo_t* cr, int side, double bottom, Rgb colour) {
+    for (double y = 800; y > bottom; y -= 22) {
+        const double t = (800 - y) / (800 - bottom);
+        const double x = cx + side * (headRx + 8 + 10 * t + 4 * std::sin(y / 9));
+        draw::ellipse(cr, x, y, 13 - t * 3, 13 - t * 3);
+        draw::fillShaded(cr, colour, y - 13, y + 13, line);
+        cairo_arc(cr, x - side * 2, y + 2, 6, pi * 0.2, pi * 1.2);
+        draw::setColor(cr, draw::darker(colour, 0.35), 0.7);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+}
+
+void scrunchie(cairo_t* cr, double x, double y, double r, Rgb colour) {
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * pi / 3;
+        draw::ellipse(cr, x + r * 0.6 * std::cos(a), y + r * 0.6 * std::sin(a), r * 0.55, r * 0.55);
+        draw::fillShaded(cr, colour, y - r, y + r, 1.4);
+    }
+    draw::ellipse(cr, x, y, r * 0.45, r * 0.45);
+    draw::fillFlat(cr, draw::lighter(colour, 0.3), 1.2);
+}
+
+} // namespace
+
+void drawHairFront(cairo_t* cr, int style, int colour) {
+    const Rgb c = hairColour(colour);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (style) {
+    case 1: // long and straight, swept fringe, locks over the shoulders
+        lock(cr, 1, 640, 22, c);
+        lock(cr, -1, 640, 22, c);
+        hairFill(cr, cap(Fringe::Swept, 4), c, 812, 906);
+        break;
+    case 2: { // pigtails with bobbles
+        for (int side : {1, -1}) {
+            auto X = [&](double dx) { return cx + side * dx; };
+            hairFill(cr,
+                     {{X(46), 868},
+                      {X(72), 872},
+                      {X(92), 846},
+                      {X(98), 800},
+                      {X(90), 748},
+                      {X(100), 706},
+                      {X(84), 690},
+                      {X(76), 730},
+                      {X(70), 790},
+                      {X(52), 836}},
+                     c, 690, 872, false);
+            scrunchie(cr, X(58), 862, 10, side > 0 ? rgb(0xff5a8a) : rgb(0xff5a8a));
+        }
+        hairFill(cr, cap(Fringe::Parted, 2), c, 812, 904);
+        break;
+    }
+    case 3: // a round bob to the chin
+        for (int side : {1, -1}) {
+            auto X = [&](double dx) { return cx + side * dx; };
+            hairFill(cr,
+                     {{X(40), 850},
+                      {X(56), 846},
+                      {X(62), 800},
+                      {X(60), 776},
+                      {X(44), 772},
+                      {X(46), 800},
+                      {X(40), 828}},
+                     c, 772, 850, false);
+        }
+        hairFill(cr, cap(Fringe::Straight, 8), c, 812, 910);
+        break;
+    case 4: // swept back into a high ponytail
+        hairFill(cr, cap(Fringe::Back, 2), c, 812, 904);
+        scrunchie(cr, cx + 36, 890, 11, rgb(0x8ccfff));
+        break;
+    case 5: // big curls
+        curls(cr, 1, 650, c);
+        curls(cr, -1, 650, c);
+        hairFill(cr, cap(Fringe::Curly, 12), c, 812, 916);
+        for (int k = 0; k < 7; ++k) {
+            const double a = pi * (0.12 + 0.76 * k / 6);
+            const double x = cx + 58 * std::cos(a), y = headY + 12 + 64 * std::sin(a);
+            draw::ellipse(cr, x, y, 12, 12);
+            draw::fillShaded(cr, c, y - 12, y + 12, line);
+        }
+        break;
+    default: { // 6: a top bun with a ribbon and soft tendrils
+        draw::ellipse(cr, cx, 918, 30, 24);
+        draw::fillShaded(cr, c, 894, 942, line);
+        cairo_arc(cr, cx, 918, 18, pi * 0.1, pi * 0.9);
+        draw::setColor(cr, draw::darker(c, 0.35), 0.7);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        hairFill(cr, cap(Fringe::Straight, 2), c, 812, 904);
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, cx + side * 46, 830);
+            cairo_curve_to(cr, cx + side * 54, 810, cx + side * 42, 796, cx + side * 50, 776);
+            draw::setColor(cr, palette::outline);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke_preserve(cr);
+            draw::setColor(cr, c);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, cx, 900);
+            cairo_curve_to(cr, cx + side * 14, 912, cx + side * 24, 904, cx + side * 22, 892);
+            cairo_curve_to(cr, cx + side * 18, 884, cx + side * 8, 890, cx, 900);
+            cairo_close_path(cr);
+            draw::fillShaded(cr, rgb(0xff8fb8), 884, 912, 1.4);
+        }
+        draw::ellipse(cr, cx, 900, 5, 5);
+        draw::fillFlat(cr, rgb(0xe8508a), 1.2);
+        break;
+    }
+    }
+}
+
+void drawHairBack(cairo_t* cr, int style, int colour) {
+    // Behind the figure the hair is in shade: one darker tone reads as depth under every colour.
+    const Rgb c = draw::darker(hairColour(colour), 0.28);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 902}, {cx, 908},
+                          {cx + 30, 902}, {cx + 54, 860}, {cx + 52, 800}, {cx, 780}};
+    switch (style) {
+    case 1:
+        hairFill(cr,
+                 {{cx - 52, 860},
+                  {cx - 30, 904},
+                  {cx, 910},
+                  {cx + 30, 904},
+                  {cx + 52, 860},
+                  {cx + 62, 760},
+                  {cx + 70, 640},
+                  {cx + 60, 600},
+                  {cx + 30, 612},
+                  {cx, 604},
+                  {cx - 30, 612},
+                  {cx - 60, 600},
+                  {cx - 70, 640},
+                  {cx - 62, 760}},
+                 c, 600, 910, false);
+        break;
+    case 4:
+        hairFill(cr, skull, c, 780, 908, false);
+        hairFill(cr,
+                 {{cx + 30, 904},
+                  {cx + 62, 900},
+                  {cx + 84, 850},
+                  {cx + 90, 760},
+                  {cx + 100, 680},
+                  {cx + 86, 650},
+                  {cx + 74, 700},
+                  {cx + 66, 780},
+                  {cx + 50, 850}},
+                 c, 650, 904, false);
+        break;
+    case 3:
+        hairFill(cr,
+                 {{cx - 58, 800},
+                  {cx - 58, 860},
+                  {cx - 30, 910},
+                  {cx, 916},
+                  {cx + 30, 910},
+                  {cx + 58, 860},
+                  {cx + 58, 800},
+                  {cx + 50, 776},
+                  {cx, 772},
+                  {cx - 50, 776}},
+                 c, 772, 916, false);
+        break;
+    case 5:
+        hairFill(cr,
+                 {{cx - 64, 860},
+                  {cx - 36, 916},
+                  {cx, 922},
+                  {cx + 36, 916},
+                  {cx + 64, 860},
+                  {cx + 84, 760},
+                  {cx + 90, 660},
+                  {cx + 70, 620},
+                  {cx + 40, 636},
+                  {cx, 626},
+                  {cx - 40, 636},
+                  {cx - 70, 620},
+                  {cx - 90, 660},
+                  {cx - 84, 760}},
+                 c, 620, 922, false);
+        for (double y = 640; y < 800; y += 40) {
+            for (int side : {1, -1}) {
+                draw::ellipse(cr, cx + side * 80, y, 12, 12);
+                draw::fillShaded(cr, c, y - 12, y + 12, line);
+            }
+        }
+        break;
+    default: // 2 and 6: just the hair behind the head
+        hairFill(cr, skull, c, 780, 908, false);
+        break;
+    }
+}
+
+} // namespace art::body

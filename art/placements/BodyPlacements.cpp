@@ -1,0 +1,98 @@
+#include "BodyPlacements.h"
+
+#include <string>
+
+namespace placements::body {
+
+Point handOverOrigin(DeviceClass device) {
+    switch (device) {
+    case DeviceClass::iPhone5:
+        return {296, 713};
+    case DeviceClass::iPad:
+        return {295, 712};
+    case DeviceClass::iPhone4:
+        break;
+    }
+    return {295, 713};
+}
+
+Point deviceShift(DeviceClass device) {
+    const Point origin = handOverOrigin(device);
+    const Point base = handOverOrigin(DeviceClass::iPhone4);
+    return {origin.x - base.x, origin.y - base.y};
+}
+
+Box box(Group group) {
+    // Chosen around the figure: the body's centre line is x 380, the soles at y 112, the crown
+    // of the head near y 900.
+    static constexpr std::array<Box, groupCount> boxes = {{
+        {240, 100, 280, 820}, // Body
+        {295, 713, 140, 210}, // Head: the made-up face's own frame, shrunk
+        {320, 590, 120, 160}, // Top
+        {220, 100, 320, 660}, // Dress
+        {200, 150, 360, 620}, // CapeBack
+        {280, 600, 200, 170}, // CapeFront
+        {310, 850, 140, 110}, // Crown
+        {310, 730, 140, 110}, // Earring
+        {320, 640, 120, 135}, // Necklace
+        {280, 690, 200, 160}, // Collar
+        {250, 420, 260, 260}, // Gloves
+        {310, 100, 140, 110}, // Shoes
+        {410, 280, 130, 520}, // Staff
+        {400, 270, 150, 540}, // StaffBack
+        {270, 520, 220, 430}, // HairFront
+        {230, 400, 300, 530}, // HairBack
+    }};
+    return boxes[static_cast<size_t>(group)];
+}
+
+Point centre(Group group, DeviceClass device) {
+    const Box b = box(group);
+    const Point shift = deviceShift(device);
+    return {b.centreX() + shift.x, b.centreY() + shift.y};
+}
+
+std::optional<Group> groupOf(std::string_view picture) {
+    constexpr std::string_view prefix = "dress/";
+    if (picture.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    std::string_view rest = picture.substr(prefix.size());
+    if (rest == "bra.png") {
+        return Group::Top;
+    }
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view folder = rest.substr(0, slash);
+    const std::string_view name = rest.substr(slash + 1);
+    const bool backPiece = name.find("a.png") != std::string_view::npos;
+    if (folder == "model") {
+        return name.find('h') != std::string_view::npos ? Group::Head : Group::Body;
+    }
+    if (folder == "hair") {
+        return name.find("1-1.png") != std::string_view::npos ? Group::HairBack : Group::HairFront;
+    }
+    if (folder == "dress")
+        return Group::Dress;
+    if (folder == "cape")
+        return backPiece ? Group::CapeFront : Group::CapeBack;
+    if (folder == "crown")
+        return Group::Crown;
+    if (folder == "earring")
+        return Group::Earring;
+    if (folder == "necklace")
+        return Group::Necklace;
+    if (folder == "collar")
+        return Group::Collar;
+    if (folder == "gloves")
+        return Group::Gloves;
+    if (folder == "shoes")
+        return Group::Shoes;
+    if (folder == "sticks")
+        return backPiece ? Group::StaffBack : Group::Staff;
+    return std::nullopt;
+}
+
+} // namespace placements::body
