@@ -1,0 +1,50 @@
+#include "game/shell/GameEntry.h"
+
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "game/shell/Globals.h"
+#include "game/shell/Startup.h"
+#include "game/shell/Trackback.h"
+#include "native/Utils.h"
+
+#include <memory>
+
+namespace sparkle {
+namespace {
+
+TargetDevice targetDeviceOf(const HostOptions& options) {
+    if (options.device == HostDevice::Android || options.platform == HostPlatform::Android) {
+        return TargetDevice::Android;
+    }
+    if (options.platform == HostPlatform::IOS) {
+        return options.device == HostDevice::IPad ? TargetDevice::IPad : TargetDevice::IPhone;
+    }
+    return TargetDevice::DesktopPreview;
+}
+
+UtilsServices utilsServicesFor(const HostContext& context) {
+    Director& director = context.director;
+    UtilsServices services;
+    services.post = [&director](std::function<void()> call) { director.post(std::move(call)); };
+    services.pauseGame = [&director] { director.pause(); };
+    services.resumeGame = [&director] { director.resume(); };
+    if (context.options.headless) {
+        // Headless runs open nothing and keep the player's own pictures folder untouched; the
+        // event trace records what would have happened.
+        services.links = std::make_shared<TracingLinkOpener>(nullptr);
+        services.albumFolder = FileUtils::getInstance().getWritablePath() + "album";
+    } else {
+        services.links = std::make_shared<SystemLinkOpener>();
+    }
+    return services;
+}
+
+} // namespace
+
+void runGame(const HostContext& context) {
+    Utils::configure(utilsServicesFor(context));
+    __G__initialiseGlobals(targetDeviceOf(context.options));
+    runUnderTrackback([] { main(); });
+}
+
+} // namespace sparkle

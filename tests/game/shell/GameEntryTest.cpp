@@ -1,0 +1,100 @@
+#include "game/shell/GameEntry.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "game/shell/Globals.h"
+#include "native/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
+namespace sparkle {
+namespace {
+
+class GameEntryTest : public testing::Test {
+protected:
+    GameEntryTest() {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "entry-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root / "assets");
+        std::ofstream(root / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n";
+    }
+    ~GameEntryTest() override {
+        Utils::configure({});
+        FileUtils::getInstance().setResourceRoot("");
+        Director::reset();
+        std::filesystem::remove_all(root);
+    }
+    // As a host sets itself up before it calls the entry.
+    void run(HostOptions options) {
+        FileUtils& files = FileUtils::getInstance();
+        files.setResourceRoot(root.string());
+        files.addSearchPath("assets");
+        ASSERT_TRUE(files.setWritablePath((root / "writable").string()).ok());
+        Director::reset();
+        Director::instance().setFrameSize(frameSizeInPixels(options.device, options.landscape));
+        runGame(HostContext{options, Director::instance(), Application::getInstance()});
+    }
+    bool logged(const std::string& line) const {
+        const auto& lines = log.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::filesystem::path root;
+    LogCapture log;
+};
+
+TEST_F(GameEntryTest, DeviceAndPlatformChooseTheDeviceClass) {
+    struct Case {
+        HostPlatform platform;
+        HostDevice device;
+        const char* line;
+        std::string appStoreId;
+    };
+    const Case cases[] = {
+        {HostPlatform::IOS, HostDevice::IPad, "iOS device: ipad", "3"},
+        {HostPlatform::IOS, HostDevice::IPhone4, "iOS device: iphone4", "1"},
+        {HostPlatform::Desktop, HostDevice::IPad, "iOS device: ipad", "3"},
+        {HostPlatform::Desktop, HostDevice::IPhone5, "iOS device: iphone5", "2"},
+        {HostPlatform::Desktop, HostDevice::Android, "Android device, using iphone5 size graphics", ""},
+        {HostPlatform::Android, HostDevice::IPhone5, "Android device, using iphone5 size graphics", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.clear();
+        HostOptions options;
+        options.headless = true;
+        options.platform = c.platform;
+        options.device = c.device;
+        run(options);
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(__G__AppStoreID, c.appStoreId);
+    }
+}
+
+TEST_F(GameEntryTest, HeadlessRunsKeepTheAlbumInTheWritableFolderAndAnswerThroughTheDirector) {
+    HostOptions options;
+    options.headless = true;
+    run(options);
+    const std::filesystem::path picture = root / "shot.jpg";
+    std::ofstream(picture) << "jpeg";
+    std::string event;
+    Utils::sharedUtils().saveToPhotosAlbum(picture.string(), [&event](const std::string& e) { event = e; });
+    EXPECT_EQ(event, "saveToPhotosAlbumSuccess");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "writable" / "album"), {}), 1);
+
+    bool closed = false;
+    Utils::sharedUtils().messageBox("t", "x", "OK", [&closed] { closed = true; });
+    EXPECT_FALSE(closed);
+    Director::instance().tick(1.0f / 60);
+    EXPECT_TRUE(closed);
+}
+
+} // namespace
+} // namespace sparkle
