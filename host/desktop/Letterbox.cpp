@@ -29,4 +29,9 @@ std::optional<Vec2> Letterbox::toWorld(Vec2 windowPoint, Size visibleSize, Vec2 
     return Vec2(visibleOrigin.x + u * visibleSize.width, visibleOrigin.y + (1 - v) * visibleSize.height);
 }
 
+Vec2 Letterbox::toWorldClamped(Vec2 windowPoint, Size visibleSize, Vec2 visibleOrigin) const {
+    const Vec2 inside{std::clamp(windowPoint.x, x, x + width), std::clamp(windowPoint.y, y, y + height)};
+    return toWorld(inside, visibleSize, visibleOrigin).value_or(visibleOrigin);
+}
+
 } // namespace sparkle

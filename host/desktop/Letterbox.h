@@ -16,6 +16,8 @@ struct Letterbox {
     // The world point under a window point, or nothing on the black bars. The visible area is
     // `visibleSize` points from `visibleOrigin` (world, y up).
     std::optional<Vec2> toWorld(Vec2 windowPoint, Size visibleSize, Vec2 visibleOrigin) const;
+    // The same, held to the frame's edge: a finger that slides onto the bars stays on the frame.
+    Vec2 toWorldClamped(Vec2 windowPoint, Size visibleSize, Vec2 visibleOrigin) const;
 };
 
 } // namespace sparkle

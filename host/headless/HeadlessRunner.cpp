@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Codec.h"
+#include "host/common/AndroidResourceView.h"
 #include "host/common/DemoScene.h"
 
 #include <cmath>
@@ -59,12 +60,21 @@ bool HeadlessRunner::setUp() {
     }
 
     std::error_code error;
+    std::string resourceRoot = options_.assets;
     if (!std::filesystem::is_directory(options_.assets, error)) {
         // The demo needs no files, and the game reports each one it misses.
         fail("warning: resource folder not found: " + options_.assets);
+    } else if (options_.platform == HostPlatform::Android) {
+        Result<std::unique_ptr<AndroidResourceView>> view = AndroidResourceView::create(options_.assets);
+        if (!view) {
+            fail(view.error());
+            return false;
+        }
+        androidView_ = std::move(view.value());
+        resourceRoot = androidView_->root();
     }
     FileUtils& files = FileUtils::getInstance();
-    files.setResourceRoot(options_.assets);
+    files.setResourceRoot(resourceRoot);
     files.addSearchPath("assets");
     if (Status status = files.setWritablePath(options_.writable); !status) {
         fail(status.error());

@@ -1,0 +1,306 @@
+#include "host/desktop/DesktopRunner.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/EventTrace.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Image.h"
+#include "host/common/DemoScene.h"
+#include "host/common/EngineSetup.h"
+#include "host/desktop/Letterbox.h"
+#include "host/desktop/MixerAudioBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace sparkle {
+
+namespace {
+
+// A stall (a slow load, a dragged window) must not jump the animations ahead.
+constexpr float MAX_STEP = 1.0f / 20.0f;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int MOUSE_TOUCH_ID = 0;
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+// The window starts as large as fits the display's usable area with the frame's shape.
+Size initialWindowSize(Size frame) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float scale = std::min({1.0f, 0.92f * static_cast<float>(usable.w) / frame.width,
+                                  0.92f * static_cast<float>(usable.h) / frame.height});
+    return {std::max(1.0f, frame.width * scale), std::max(1.0f, frame.height * scale)};
+}
+
+class Window {
+public:
+    bool open(Size frame) {
+        const Size size = initialWindowSize(frame);
+        window_.reset(SDL_CreateWindow("Sparkle Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(size.width), static_cast<int>(size.height),
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window_) {
+            return false;
+        }
+        renderer_.reset(
+            SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (!renderer_) {
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_.get(), &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        return true;
+    }
+
+    bool hasVsync() const { return vsync_; }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // In window coordinates, the ones mouse events use.
+    Letterbox letterbox(Size frame) const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        return Letterbox::fit(frame, Size(static_cast<float>(width), static_cast<float>(height)));
+    }
+
+    void present(const Image& frame) {
+        if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+            // Our pixels are 0xAARRGGBB words, which is what ARGB8888 means to SDL.
+            texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height()));
+            textureWidth_ = frame.width();
+            textureHeight_ = frame.height();
+            if (texture_) {
+                SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+            }
+        }
+        if (!texture_) {
+            return;
+        }
+        SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.width() * 4);
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+        const Letterbox box =
+            Letterbox::fit(Size(static_cast<float>(frame.width()), static_cast<float>(frame.height())),
+                           Size(static_cast<float>(outputWidth), static_cast<float>(outputHeight)));
+        const SDL_Rect destination{static_cast<int>(box.x), static_cast<int>(box.y),
+                                   static_cast<int>(box.width), static_cast<int>(box.height)};
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+private:
+    std::unique_ptr<SDL_Window, SdlDeleter> window_;
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    bool vsync_ = false;
+};
+
+// The finger: the left mouse button, or a touch screen. SDL also reports touches as mouse
+// events; those copies are dropped so that one contact is one finger.
+class TouchInput {
+public:
+    explicit TouchInput(Director& director) : director_(director) {}
+
+    void handle(const SDL_Event& event, const Window& window) {
+        const Size visible = director_.getVisibleSize();
+        const Vec2 origin = director_.getVisibleOrigin();
+        const Letterbox box = window.letterbox(visible);
+        switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                const auto world = box.toWorld(windowPoint(event.button.x, event.button.y), visible, origin);
+                if (world) {
+                    mouseDown_ = true;
+                    deliver(TouchPhase::Began, *world, MOUSE_TOUCH_ID);
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+                deliver(TouchPhase::Moved,
+                        box.toWorldClamped(windowPoint(event.motion.x, event.motion.y), visible, origin),
+                        MOUSE_TOUCH_ID);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (mouseDown_ && event.button.which != SDL_TOUCH_MOUSEID &&
+                event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = false;
+                deliver(TouchPhase::Ended,
+                        box.toWorldClamped(windowPoint(event.button.x, event.button.y), visible, origin),
+                        MOUSE_TOUCH_ID);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(SDL_GetWindowFromID(event.tfinger.windowID), &width, &height);
+            const Vec2 point{event.tfinger.x * static_cast<float>(width),
+                             event.tfinger.y * static_cast<float>(height)};
+            // Finger ids are any number; keep clear of the mouse's id.
+            const int id = static_cast<int>(event.tfinger.fingerId & 0x3fffffff) + 1;
+            if (event.type == SDL_FINGERDOWN) {
+                if (const auto world = box.toWorld(point, visible, origin)) {
+                    deliver(TouchPhase::Began, *world, id);
+                }
+            } else {
+                deliver(event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved,
+                        box.toWorldClamped(point, visible, origin), id);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A window that loses the finger (it was hidden or lost focus mid-drag) cancels the touch.
+    void cancel() {
+        if (mouseDown_) {
+            mouseDown_ = false;
+            deliver(TouchPhase::Cancelled, lastPoint_, MOUSE_TOUCH_ID);
+        }
+    }
+
+private:
+    static Vec2 windowPoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+    void deliver(TouchPhase phase, Vec2 world, int id) {
+        lastPoint_ = world;
+        if (EventTrace::enabled()) {
+            static const char* const names[] = {"began", "moved", "ended", "cancelled"};
+            EventTrace::record("touch",
+                               formatString("%s %.1f %.1f", names[static_cast<int>(phase)],
+                                            static_cast<double>(world.x), static_cast<double>(world.y)));
+        }
+        director_.handleTouch(phase, world, id);
+    }
+
+    Director& director_;
+    bool mouseDown_ = false;
+    Vec2 lastPoint_;
+};
+
+} // namespace
+
+int DesktopRunner::run(GameEntry entry) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
+        std::fprintf(stderr,
+                     "sparkle-salon: no display to open a window on (%s); to play without one, run "
+                     "./play --headless (see ./play --help)\n",
+                     SDL_GetError());
+        return 3;
+    }
+    if (!options_.events.empty()) {
+        if (Status status = EventTrace::openFile(options_.events); !status) {
+            std::fprintf(stderr, "sparkle-salon: %s\n", status.error().c_str());
+            return 2;
+        }
+    }
+    if (Status status = setUpEngine(options_); !status) {
+        std::fprintf(stderr, "sparkle-salon: %s\n", status.error().c_str());
+        return 2;
+    }
+    // Touch screens report real touches; we make mouse events of them ourselves, never twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    AudioEngine::getInstance().setBackend(std::make_unique<MixerAudioBackend>());
+
+    Director& director = Director::instance();
+    Window window;
+    if (!window.open(director.getFrameSize())) {
+        std::fprintf(stderr, "sparkle-salon: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 3;
+    }
+
+    Application& application = Application::getInstance();
+    const HostContext context{options_, director, application};
+    if (entry) {
+        entry(context);
+    } else {
+        runDemoScene(director);
+    }
+    application.finishLaunching();
+
+    TouchInput touches(director);
+    bool running = true;
+    bool minimised = false;
+    // Windows may report being hidden before they are first shown; that is no trip away.
+    bool shown = false;
+    Uint64 previous = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                running = false;
+            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+                window.toggleFullScreen();
+            } else if (event.type == SDL_WINDOWEVENT) {
+                const Uint8 what = event.window.event;
+                if (what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED) {
+                    shown = true;
+                }
+                if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) && shown &&
+                    !minimised) {
+                    minimised = true;
+                    touches.cancel();
+                    application.enterBackground();
+                } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) && minimised) {
+                    minimised = false;
+                    application.enterForeground();
+                }
+            } else {
+                touches.handle(event, window);
+            }
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt =
+            std::clamp(static_cast<float>(static_cast<double>(now - previous) / frequency), 0.0f, MAX_STEP);
+        previous = now;
+        director.tick(dt);
+        if (!minimised) {
+            if (std::shared_ptr<Image> frame = director.renderFrame()) {
+                window.present(*frame);
+            }
+        }
+        if (!window.hasVsync() || minimised) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < FRAME_SECONDS) {
+                SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+            }
+        }
+    }
+    EventTrace::close();
+    AudioEngine::getInstance().setBackend(nullptr);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace sparkle
