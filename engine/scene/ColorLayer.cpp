@@ -21,13 +21,14 @@ ColorLayer::ColorLayer(Color4B color) {
 
 void ColorLayer::draw(RenderContext& context, const DrawState& state) {
     const Size size = getContentSize();
-    if (size.width <= 0 || size.height <= 0 || state.opacity == 0) {
+    const BlendMode mode = blendModeFor(blendFunc_);
+    if (size.width <= 0 || size.height <= 0 || Renderer::leavesTargetUnchanged(state, mode)) {
         return;
     }
     DrawOptions options;
     // The fill's space has y down from the layer's upper-left corner.
     options.transform = Renderer::snapped(state.transform * Affine{1, 0, 0, -1, 0, size.height});
-    options.blend = blendModeFor(blendFunc_);
+    options.blend = mode;
     options.clip = Renderer::pixelClip(state);
     fillRect(context.target(), size.width, size.height,
              {state.color.r, state.color.g, state.color.b, state.opacity}, options);

@@ -32,6 +32,10 @@ public:
     // snapped to whole pixels (a fractional one costs several times as much and looks no better).
     static std::optional<IntRect> pixelClip(const DrawState& state);
     static Affine snapped(Affine transform);
+    // A fully transparent draw changes nothing, except a mask, which clears what it covers.
+    static bool leavesTargetUnchanged(const DrawState& state, BlendMode mode) {
+        return state.opacity == 0 && mode != BlendMode::MaskByDestination;
+    }
 };
 
 } // namespace sparkle

@@ -87,7 +87,8 @@ std::shared_ptr<SpriteFrame> Sprite::getDisplayFrame() const {
 }
 
 void Sprite::draw(RenderContext& context, const DrawState& state) {
-    if (!hasPicture()) {
+    const BlendMode mode = blendModeFor(blendFunc_);
+    if (!hasPicture() || Renderer::leavesTargetUnchanged(state, mode)) {
         return;
     }
     const Image& image = *texture_->image;
@@ -130,7 +131,7 @@ void Sprite::draw(RenderContext& context, const DrawState& state) {
     options.transform = Renderer::snapped(state.transform * placement);
     options.opacity = state.opacity;
     options.tint = state.color;
-    options.blend = blendModeFor(blendFunc_);
+    options.blend = mode;
     options.clip = Renderer::pixelClip(state);
     drawImage(context.target(), image, source, options);
 }

@@ -182,17 +182,23 @@ TEST(Renderer, ColourLayersFillTheirBoxAndStackByZ) {
 }
 
 TEST(Renderer, BlendFunctionsReachTheCompositor) {
+    constexpr BlendFunc normal{BlendFactor::One, BlendFactor::OneMinusSourceAlpha};
+    constexpr BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSourceAlpha};
+    constexpr BlendFunc mask{BlendFactor::DestinationAlpha, BlendFactor::Zero};
+    constexpr BlendFunc additive{BlendFactor::One, BlendFactor::One};
     struct Case {
         const char* name;
         BlendFunc func;
+        uint8_t opacity;
         uint32_t before, after;
     };
     // A half-transparent white sprite pixel over what the target holds.
     for (const Case c :
-         {Case{"normal", {BlendFactor::One, BlendFactor::OneMinusSourceAlpha}, RED, 0xffff8080},
-          Case{"erase", {BlendFactor::Zero, BlendFactor::OneMinusSourceAlpha}, RED, 0x7f7f0000},
-          Case{"mask", {BlendFactor::DestinationAlpha, BlendFactor::Zero}, 0x80000000, 0x40404040},
-          Case{"additive", {BlendFactor::One, BlendFactor::One}, 0xff000080, 0xff8080ff}}) {
+         {Case{"normal", normal, 255, RED, 0xffff8080}, Case{"erase", erase, 255, RED, 0x7f7f0000},
+          Case{"mask", mask, 255, 0x80000000, 0x40404040},
+          Case{"additive", additive, 255, 0xff000080, 0xff8080ff}, Case{"invisible", normal, 0, RED, RED},
+          // A mask keeps nothing of the target where an invisible picture lies.
+          Case{"invisible mask", mask, 0, 0x80000000, CLEAR}}) {
         auto image = Image::create(1, 1);
         image->setPixel(0, 0, 0x80808080);
         auto texture = std::make_shared<Texture>();
@@ -200,6 +206,7 @@ TEST(Renderer, BlendFunctionsReachTheCompositor) {
         auto sprite = Sprite::createWithTexture(texture);
         sprite->setAnchorPoint({0, 0});
         sprite->setBlendFunc(c.func);
+        sprite->setOpacity(c.opacity);
         auto target = Image::create(1, 1);
         target->setPixel(0, 0, c.before);
         Renderer::drawTree(*sprite, *target);
