@@ -212,34 +212,40 @@ void tweezers(cairo_t* cr, bool pinched) {
 void darkCircleTool(cairo_t* cr) {
     const auto t = point("spa/tools/7a.png");
     const double len = axis(cr, t.toolX, t.toolY, t.width - 14, 8);
-    // A small roller whose front touches the tool point, on a fork and a handle.
-    cairo_save(cr);
-    cairo_translate(cr, 9, 0);
-    roundedRect(cr, -8, -16, 16, 32, 8);
-    fillShaded(cr, palette::mint, -16, 16, 2.5);
-    gloss(cr, -2, 0, 3, 12, 0.7);
-    cairo_restore(cr);
+    // An under-eye roll-on: a cool steel ball whose front is the tool point, in a glass pen of
+    // serum with a cap at the far end.
+    segment(cr, 10, 24, 8, 11, palette::gold);
     cairo_new_path(cr);
-    cairo_move_to(cr, 9, -17);
-    cairo_line_to(cr, 24, -17);
-    cairo_line_to(cr, 36, 0);
-    cairo_move_to(cr, 9, 17);
-    cairo_line_to(cr, 24, 17);
-    cairo_line_to(cr, 36, 0);
-    setColor(cr, palette::outline);
-    cairo_set_line_width(cr, 6);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, palette::gold);
+    cairo_move_to(cr, 24, -11);
+    cairo_line_to(cr, len - 46, -13);
+    cairo_line_to(cr, len - 46, 13);
+    cairo_line_to(cr, 24, 11);
+    cairo_close_path(cr);
+    setColor(cr, palette::mint, 0.55);
+    cairo_fill_preserve(cr);
+    outline(cr, 2.5);
+    cairo_rectangle(cr, 40, -10, len - 90, 20);
+    cairo_pattern_t* serum = cairo_pattern_create_linear(0, -10, 0, 10);
+    cairo_pattern_add_color_stop_rgba(serum, 0, 0.55, 0.75, 1.0, 0.9);
+    cairo_pattern_add_color_stop_rgba(serum, 1, 0.8, 0.9, 1.0, 0.9);
+    cairo_set_source(cr, serum);
+    cairo_fill(cr);
+    cairo_pattern_destroy(serum);
+    cairo_move_to(cr, 30, -6);
+    cairo_line_to(cr, len - 52, -7);
+    setColor(cr, palette::white, 0.7);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    segment(cr, 36, 52, 4, 7, palette::gold);
-    segment(cr, 52, len, 9, 11, palette::pinkLight, 2.5, 9);
-    for (double x = 70; x < len - 20; x += 14) {
-        ellipse(cr, x, 0, 2.5, 5);
-    }
-    setColor(cr, palette::pink);
-    cairo_fill(cr);
+    segment(cr, len - 46, len, 13, 13, palette::pinkDeep, 2.5, 8);
+    segment(cr, len - 40, len - 34, 13.5, 13.5, palette::gold, 1.5);
+    ellipse(cr, 7, 0, 7, 7);
+    cairo_pattern_t* ball = cairo_pattern_create_radial(4, 3, 1, 7, 0, 7);
+    cairo_pattern_add_color_stop_rgb(ball, 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(ball, 1, steelDeep.r, steelDeep.g, steelDeep.b);
+    cairo_set_source(cr, ball);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(ball);
+    outline(cr, 2);
     cairo_restore(cr);
 }
 
@@ -865,7 +871,7 @@ void addTools(Registry& registry) {
         {palette::pinkLight, at("spa/tools/18a.png"), [](cairo_t* cr, double, double) { steamer(cr); }},
         {palette::lilac, {0, 110, 80, 112}, [](cairo_t* cr, double, double) { pimpleTool(cr); }},
         {palette::lilac, {0, 0, 120, 150}, [](cairo_t* cr, double, double) { tweezers(cr, false); }},
-        {palette::mint, {0, 100, 90, 110}, [](cairo_t* cr, double, double) { darkCircleTool(cr); }},
+        {palette::sky, {0, 100, 90, 110}, [](cairo_t* cr, double, double) { darkCircleTool(cr); }},
         {palette::sky,
          {0, 0, 80, 100},
          [](cairo_t* cr, double w, double h) { noseStripPack(cr, w, h, false); }},
