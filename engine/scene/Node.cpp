@@ -113,9 +113,23 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
+// Found through the parent's list rather than shared_from_this, which throws for a node that no
+// shared_ptr owns.
+std::shared_ptr<Node> Node::selfInParent() const {
+    if (parent_ == nullptr) {
+        return nullptr;
+    }
+    for (const auto& child : parent_->children_) {
+        if (child.get() == this) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 void Node::removeFromParent(bool cleanup) {
-    if (parent_ != nullptr) {
-        parent_->removeChild(shared_from_this(), cleanup);
+    if (auto self = selfInParent()) {
+        parent_->detachChild(self, cleanup);
     }
 }
 
@@ -143,8 +157,8 @@ void Node::reorderChild(const std::shared_ptr<Node>& child, int zOrder) {
 }
 
 void Node::setZOrder(int zOrder) {
-    if (parent_ != nullptr) {
-        parent_->reorderChild(shared_from_this(), zOrder);
+    if (auto self = selfInParent()) {
+        parent_->reorderChild(self, zOrder);
     } else {
         zOrder_ = zOrder;
     }

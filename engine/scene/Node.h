@@ -191,6 +191,7 @@ private:
         uint64_t addedTick = 0;
     };
 
+    std::shared_ptr<Node> selfInParent() const;
     void insertChild(std::shared_ptr<Node> child);
     void detachChild(const std::shared_ptr<Node>& child, bool cleanup);
     TimerId addTimer(Timer timer);
