@@ -5,6 +5,7 @@
 #include "game/shell/Globals.h"
 #include "game/shell/Startup.h"
 #include "game/shell/Trackback.h"
+#include "native/AdsPopupManager.h"
 #include "native/Utils.h"
 
 #include <memory>
@@ -43,6 +44,10 @@ UtilsServices utilsServicesFor(const HostContext& context) {
 
 void runGame(const HostContext& context) {
     Utils::configure(utilsServicesFor(context));
+    // Headless device runs stand in for a real advertising service; everything else has the
+    // placeholder that shows nothing.
+    const bool simulatedAds = context.options.headless && context.options.platform != HostPlatform::Desktop;
+    AdsPopupManager::install(simulatedAds ? std::make_unique<SimulatedAdsPopupManager>() : nullptr);
     __G__initialiseGlobals(targetDeviceOf(context.options));
     runUnderTrackback([] { main(); });
 }

@@ -1,10 +1,12 @@
 #include "game/shell/GameEntry.h"
 
+#include "engine/base/EventTrace.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "game/shell/Globals.h"
+#include "native/AdsPopupManager.h"
 #include "native/Utils.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ protected:
     }
     ~GameEntryTest() override {
         Utils::configure({});
+        AdsPopupManager::install(nullptr);
         FileUtils::getInstance().setResourceRoot("");
         Director::reset();
         std::filesystem::remove_all(root);
@@ -94,6 +97,31 @@ TEST_F(GameEntryTest, HeadlessRunsKeepTheAlbumInTheWritableFolderAndAnswerThroug
     EXPECT_FALSE(closed);
     Director::instance().tick(1.0f / 60);
     EXPECT_TRUE(closed);
+}
+
+TEST_F(GameEntryTest, HeadlessDeviceRunsSimulateTheAdvertisingManager) {
+    struct Case {
+        bool headless;
+        HostPlatform platform;
+        bool simulated;
+    };
+    const Case cases[] = {
+        {true, HostPlatform::IOS, true},
+        {true, HostPlatform::Android, true},
+        {true, HostPlatform::Desktop, false},
+        {false, HostPlatform::IOS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "headless " << c.headless << " platform " << static_cast<int>(c.platform));
+        HostOptions options;
+        options.headless = c.headless;
+        options.platform = c.platform;
+        run(options);
+        EventTraceCapture trace;
+        AdsPopupManager::sharedManager().hideBannerAd();
+        EXPECT_EQ(trace.lines().size(), c.simulated ? 1u : 0u);
+    }
 }
 
 } // namespace
