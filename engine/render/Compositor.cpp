@@ -1,5 +1,7 @@
 #include "engine/render/Compositor.h"
 
+#include "engine/render/PixelKernels.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -209,6 +211,38 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 
     const bool tinted = !isWhite(options.tint);
+    const bool translated = placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
+    // pixman's own loops are the fastest for plain and faded whole-pixel draws; everything tinted,
+    // scaled or turned goes through our fused loops (pixman resamples without SIMD, and its
+    // component-alpha mask cannot tint an OVER). Masking by the destination stays with pixman:
+    // it must clear what the source leaves clear.
+    if (fast && options.blend != BlendMode::MaskByDestination && (tinted || !translated)) {
+        const kernels::Modulation modulation{
+            static_cast<uint8_t>(multiplyChannel(options.tint.r, options.opacity)),
+            static_cast<uint8_t>(multiplyChannel(options.tint.g, options.opacity)),
+            static_cast<uint8_t>(multiplyChannel(options.tint.b, options.opacity)), options.opacity};
+        kernels::Operation operation = kernels::Operation::Over;
+        if (options.blend == BlendMode::Erase) {
+            operation = kernels::Operation::OutReverse;
+        } else if (options.blend == BlendMode::Additive) {
+            operation = kernels::Operation::Add;
+        } else if (options.opacity == 255 && placement.shape != Shape::General && source.isOpaque()) {
+            operation = kernels::Operation::Copy;
+        }
+        const kernels::Surface surface{target.pixels(), target.stridePixels()};
+        const kernels::Span span{changed.x, changed.y, changed.width, changed.height};
+        const kernels::Source pixels{source.row(from.y) + from.x, source.stridePixels(), from.width,
+                                     from.height};
+        if (translated) {
+            kernels::blendTranslated(surface, span, pixels, static_cast<int>(placement.transform.tx),
+                                     static_cast<int>(placement.transform.ty), modulation, operation);
+        } else {
+            kernels::blendResampled(surface, span, pixels, placement.transform.inverse(),
+                                    placement.shape != Shape::General, modulation, operation);
+        }
+        return;
+    }
+
     PixmanImage src = [&] {
         if (tinted) {
             const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
@@ -237,7 +271,7 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     const int destX = changed.x - area.x;
     const int destY = changed.y - area.y;
-    if (fast && placement.shape == Shape::Exact && placement.transform.isTranslationOnly()) {
+    if (fast && translated) {
         const int srcX = changed.x - static_cast<int>(placement.transform.tx);
         const int srcY = changed.y - static_cast<int>(placement.transform.ty);
         pixman_image_composite32(op, src.get(), mask.get(), dst.get(), srcX, srcY, 0, 0, destX, destY,

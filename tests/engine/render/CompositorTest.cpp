@@ -5,6 +5,8 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sparkle {
 namespace {
@@ -43,6 +45,18 @@ constexpr uint32_t BLUE = 0xff0000ffu;
 constexpr uint32_t GREEN_HALF = 0x80008000u; // (0, 255, 0) at alpha 128
 constexpr uint32_t WHITE = 0xffffffffu;
 
+// Every case once through the fast paths and once through plain pixman: both must agree.
+template <typename Case, size_t N>
+std::vector<std::pair<Case, bool>> withAndWithoutFastPaths(const Case (&cases)[N]) {
+    std::vector<std::pair<Case, bool>> runs;
+    for (bool fastPaths : {true, false}) {
+        for (const auto& c : cases) {
+            runs.push_back({c, fastPaths});
+        }
+    }
+    return runs;
+}
+
 struct BlendCase {
     BlendFunc func;
     uint32_t source;
@@ -66,18 +80,20 @@ TEST(Compositor, EachBlendPairGivesExactPixels) {
         // Opaque source, drawn as a plain copy.
         {{F::One, F::OneMinusSourceAlpha}, 0xff102030u, GREEN_HALF, 0xff102030u},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, fastPaths] : withAndWithoutFastPaths(cases)) {
+        setCompositorFastPaths(fastPaths);
         auto target = filled(4, 4, c.destination);
         auto source = filled(4, 4, c.source);
         DrawOptions options;
         options.blend = blendModeFor(c.func);
         drawImage(*target, *source, {0, 0, 4, 4}, options);
         for (int i = 0; i < 16; ++i) {
-            ASSERT_EQ(hex(target->pixel(i % 4, i / 4)), hex(c.expected))
+            EXPECT_EQ(hex(target->pixel(i % 4, i / 4)), hex(c.expected))
                 << "source " << hex(c.source) << " on " << hex(c.destination) << " with factors "
                 << int(c.func.source) << "/" << int(c.func.destination);
         }
     }
+    setCompositorFastPaths(true);
 }
 
 TEST(Compositor, BlendPairsMapToModes) {
@@ -122,7 +138,8 @@ TEST(Compositor, OpacityAndTintScaleThePremultipliedSource) {
         {WHITE, 128, Color3B::white(), BlendMode::Additive, 0xff000000u, 0xff808080u},
         {WHITE, 0, Color3B::white(), BlendMode::Normal, BLUE, BLUE},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, fastPaths] : withAndWithoutFastPaths(cases)) {
+        setCompositorFastPaths(fastPaths);
         auto target = filled(4, 4, c.destination);
         auto source = filled(4, 4, c.source);
         DrawOptions options;
@@ -132,8 +149,9 @@ TEST(Compositor, OpacityAndTintScaleThePremultipliedSource) {
         drawImage(*target, *source, {0, 0, 4, 4}, options);
         EXPECT_EQ(hex(target->pixel(1, 2)), hex(c.expected))
             << hex(c.source) << " opacity " << int(c.opacity) << " tint " << c.tint << " mode "
-            << int(c.blend);
+            << int(c.blend) << " fast " << fastPaths;
     }
+    setCompositorFastPaths(true);
 }
 
 constexpr uint32_t A = 0xffff0000u, B = 0xff00ff00u, C = 0xff0000ffu, D = 0xffffff00u;
