@@ -82,7 +82,8 @@ public:
     // enabled touch dispatching, topmost first, until one accepts it; only that touch's later
     // phases then reach that node. A second finger while a touch is held is not delivered, nor
     // are later phases of a touch whose "began" nobody accepted. Returns whether it was
-    // delivered (for "began": accepted).
+    // delivered (for "began": accepted). A scene change lets go of the held touch: its later
+    // phases are dropped and the next "began" is delivered again.
     bool handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId);
 
 private:
