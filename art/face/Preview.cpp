@@ -1,0 +1,146 @@
+// sparkle-face-preview: stacks the generated face pictures of each character the way the spa and
+// makeup scenes do, at their placements, and writes the composites as PNGs for a look.
+// Usage: sparkle-face-preview --assets DIR --out DIR   (DIR of --assets holds "assets/iPhone/")
+
+#include "Placements.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace pl = placements;
+
+struct Layer {
+    std::string picture;
+    double dx = 0; // extra shift, e.g. pupils leaning toward a brush
+    double dy = 0;
+    pl::Group placeAs = pl::Group::Head;
+    bool byName = true; // take the place from the picture's name
+};
+
+bool compose(const std::filesystem::path& root, const std::vector<Layer>& layers,
+             const std::filesystem::path& out) {
+    // The face region of the model canvas, y up.
+    const int x0 = 100, y0 = 0, width = 560, height = 960;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0.98, 0.9, 0.92);
+    cairo_paint(cr);
+    bool ok = true;
+    for (const Layer& layer : layers) {
+        const auto group = layer.byName ? pl::groupOf(layer.picture) : std::optional(layer.placeAs);
+        const std::filesystem::path file = root / "assets/iPhone" / layer.picture;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        if (!group || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "sparkle-face-preview: cannot place %s\n", file.c_str());
+            cairo_surface_destroy(image);
+            ok = false;
+            continue;
+        }
+        const pl::Placement place = pl::place(*group);
+        // Lower-left corner in model space to top-left corner in the preview.
+        const double left = place.x + layer.dx - x0;
+        const double top = height - (place.y + layer.dy - y0) - cairo_image_surface_get_height(image);
+        cairo_set_source_surface(cr, image, left, top);
+        cairo_paint(cr);
+        cairo_surface_destroy(image);
+    }
+    cairo_surface_write_to_png(target, out.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets, out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--assets") {
+            assets = argv[i + 1];
+        } else if (arg == "--out") {
+            out = argv[i + 1];
+        }
+    }
+    if (assets.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: sparkle-face-preview --assets DIR --out DIR\n");
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    bool ok = true;
+    for (int c = 1; c <= 3; ++c) {
+        const std::string n = std::to_string(c), own = std::to_string(c + 16);
+        const std::vector<Layer> eyes = {{"makeup/model/eyeW" + n + ".png"},
+                                         {"makeup/eye/" + own + ".png"},
+                                         {"spa/eyeShadow1.png"},
+                                         {"spa/eyeShadow1.png"}};
+        // The spa at rest: open eyes, blemishes, pimples, dark circles, towel.
+        std::vector<Layer> spa = eyes;
+        for (const char* name : {"spa/model/", "makeup/model/"}) {
+            spa.push_back({name + n + ".png"});
+        }
+        spa.push_back({"spa/closeeye/lash1.png"});
+        spa.push_back({"makeup/brow/" + own + ".png"});
+        spa.push_back({"spa/nose0.png"});
+        if (c != 3) {
+            spa.push_back({c == 2 ? "spa/closeeye/FeaturesEye2-1.png" : "spa/closeeye/FeaturesEye1-1.png"});
+        }
+        spa.push_back({"spa/acne.png"});
+        spa.push_back({"spa/tools/blackeye.png"});
+        spa.push_back({"spa/Features" + n + ".png"});
+        spa.push_back({"spa/towel" + n + ".png"});
+        ok &= compose(assets, spa, out / ("spa-" + n + ".png"));
+
+        // The spa at work: eyes closed, foam on one side, a cucumber slice, the nose strip.
+        std::vector<Layer> work = eyes;
+        work.push_back({"spa/model/" + n + ".png"});
+        work.push_back({"makeup/model/" + n + ".png"});
+        work.push_back({"spa/water.png"});
+        work.push_back({"spa/closeeye/closed-eyes-" + n + ".png"});
+        work.push_back({"spa/closeeye/lash3.png"});
+        work.push_back({"makeup/brow/" + own + ".png"});
+        work.push_back({"spa/nose/1.png"});
+        work.push_back({c == 1 ? "spa/soap.png" : "spa/mask.png"});
+        work.push_back({"spa/eyeMask1.png", 0, 0, pl::Group::RightEyeMask, false});
+        work.push_back({"spa/towel" + n + ".png"});
+        ok &= compose(assets, work, out / ("spa-work-" + n + ".png"));
+
+        // Half-closed, mid-blink.
+        std::vector<Layer> blink = eyes;
+        blink.push_back({"spa/model/" + n + ".png"});
+        blink.push_back({"makeup/model/" + n + ".png"});
+        blink.push_back({"spa/closeeye/Half-closed-eyes-" + n + ".png"});
+        blink.push_back({"spa/closeeye/lash2.png"});
+        blink.push_back({"makeup/brow/" + own + ".png"});
+        blink.push_back({"spa/towel" + n + ".png"});
+        ok &= compose(assets, blink, out / ("spa-blink-" + n + ".png"));
+
+        // Made up, pupils leaning toward a brush on the right.
+        const int look = c * 5;
+        std::vector<Layer> makeup = {{"makeup/model/eyeW" + n + ".png"},
+                                     {"makeup/eye/" + std::to_string(look) + ".png", pl::pupilMove, 0},
+                                     {"spa/eyeShadow1.png"},
+                                     {"spa/model/" + n + ".png"},
+                                     {"makeup/model/" + n + ".png"},
+                                     {"makeup/brow/" + std::to_string(c + 2) + ".png"},
+                                     {"spa/closeeye/lash1.png"},
+                                     {"spa/lash.png"},
+                                     {"makeup/blusher/" + std::to_string(c * 5) + ".png"},
+                                     {"makeup/eyeshadow/" + std::to_string(c * 7) + ".png"},
+                                     {"makeup/lipstick/" + std::to_string(c * 6) + ".png"},
+                                     {"makeup/eyeline/" + std::to_string(c * 3) + ".png"},
+                                     {"makeup/lash/" + std::to_string(c * 4) + ".png"},
+                                     {"makeup/necklace/" + std::to_string(c * 3) + ".png"},
+                                     {"spa/lash.png"},
+                                     {"makeup/earring/" + std::to_string(c * 5) + ".png"},
+                                     {"spa/towel" + n + ".png"}};
+        ok &= compose(assets, makeup, out / ("makeup-" + n + ".png"));
+    }
+    return ok ? 0 : 1;
+}
