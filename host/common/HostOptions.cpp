@@ -173,12 +173,18 @@ std::string hostUsage(const std::string& program) {
            "  --assets DIR             resource root (default: the tree this build generated)\n"
            "  --writable DIR           writable folder (default: the user's data folder)\n"
            "  --script FILE            run these commands, then stop\n"
-           "  --screenshots DIR        where the script's screenshots are written\n"
+           "  --screenshots DIR        where the script's screenshots go (default: WRITABLE/screenshots)\n"
            "  --events FILE            write one line per side effect (sounds, scenes...) here\n"
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
+           "                           (headless runs default to 1, so each run repeats the last)\n"
            "  --demo                   show the built-in demo scene instead of the game\n"
-           "  --help                   show this text\n";
+           "  --help                   show this text\n"
+           "Script: one command a line, # starts a comment; points are world points, origin lower left.\n"
+           "  wait S | frames N | down X Y | move X Y | up X Y | cancel X Y | tap X Y\n"
+           "  drag X1 Y1 X2 Y2 [STEPS [SECONDS]] | screenshot NAME.png\n"
+           "  background | foreground | ad-event NAME | quit\n"
+           "Without --script or --seconds, a headless run plays a short built-in demo script.\n";
 }
 
 Size frameSizeInPixels(HostDevice device, bool landscape) {

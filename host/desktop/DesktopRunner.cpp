@@ -240,7 +240,7 @@ int DesktopRunner::run(GameEntry entry) {
 
     Application& application = Application::getInstance();
     const HostContext context{options_, director, application};
-    if (entry) {
+    if (entry && !options_.demo) {
         entry(context);
     } else {
         runDemoScene(director);
