@@ -83,12 +83,17 @@ void drawGloveIcon(cairo_t* cr, int item) {
 }
 
 void drawShoeIcon(cairo_t* cr, int item) {
-    rightHalf(cr, 0, 1000, [&] { drawShoes(cr, item); });
+    drawShoes(cr, item);
 }
 
 void drawStaffIcon(cairo_t* cr, int item) {
+    // The topper is what tells staffs apart: the icon shows the upper part of the shaft.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 640, 1000, 400);
+    cairo_clip(cr);
     drawStaffBack(cr, item);
     drawStaff(cr, item);
+    cairo_restore(cr);
 }
 
 } // namespace art::body

@@ -1,0 +1,197 @@
+// The dress-up model's pictures: replacement groups share one size, every picture sits inside
+// the model layer at its placement and is see-through outside the figure, icons fit their cell.
+
+#include "BodyPlacements.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace body = placements::body;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    unsigned alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+};
+
+std::optional<Picture> load(const std::string& name) {
+    const std::string file = std::string(SPARKLE_ASSETS) + "/assets/iPhone/" + name;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::vector<std::string> numbered(const std::string& folder, int count, const std::string& suffix = "") {
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k) {
+        names.push_back(folder + std::to_string(k) + suffix + ".png");
+    }
+    return names;
+}
+
+std::vector<std::string> frontHair() {
+    std::vector<std::string> names;
+    for (int s = 1; s <= 6; ++s) {
+        for (int c = 1; c <= 4; ++c)
+            names.push_back("dress/hair/" + std::to_string(s) + "/" + std::to_string(c) + ".png");
+    }
+    return names;
+}
+
+std::vector<std::string> backHair() {
+    std::vector<std::string> names;
+    for (int s = 1; s <= 6; ++s)
+        names.push_back("dress/hair/" + std::to_string(s) + "/1-1.png");
+    return names;
+}
+
+// Pictures that replace one another on one sprite or one painted surface.
+struct GroupCase {
+    const char* label;
+    std::vector<std::string> pictures;
+};
+
+std::vector<GroupCase> groups() {
+    return {
+        {"bodies", numbered("dress/model/", 3)},
+        {"heads", numbered("dress/model/", 3, "h")},
+        {"top", {"dress/bra.png"}},
+        {"dresses", numbered("dress/dress/", 18)},
+        {"capes", numbered("dress/cape/", 10)},
+        {"cape fronts", numbered("dress/cape/", 10, "a")},
+        {"crowns", numbered("dress/crown/", 17)},
+        {"earrings", numbered("dress/earring/", 16)},
+        {"necklaces", numbered("dress/necklace/", 10)},
+        {"collars", numbered("dress/collar/", 10)},
+        {"gloves", numbered("dress/gloves/", 10)},
+        {"shoes", numbered("dress/shoes/", 16)},
+        {"staffs", numbered("dress/sticks/", 10)},
+        {"staff backs", numbered("dress/sticks/", 10, "a")},
+        {"front hair", frontHair()},
+        {"back hair", backHair()},
+    };
+}
+
+TEST(BodyArt, EachGroupSharesTheSizeOfItsPlacementBox) {
+    for (const GroupCase& g : groups()) {
+        const auto group = body::groupOf(g.pictures.front());
+        ASSERT_TRUE(group) << g.label;
+        const body::Box box = body::box(*group);
+        for (const std::string& name : g.pictures) {
+            EXPECT_EQ(body::groupOf(name), group) << name;
+            const auto picture = load(name);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(picture->width, box.width) << name;
+            EXPECT_EQ(picture->height, box.height) << name;
+        }
+    }
+}
+
+TEST(BodyArt, EveryModelPictureIsSeeThroughAlongItsEdges) {
+    // The show stage picks the dressed girl by her opaque pixels only, and a drawing that touches
+    // its canvas's edge has been cut off by a box too small for it.
+    for (const GroupCase& g : groups()) {
+        for (const std::string& name : g.pictures) {
+            const auto p = load(name);
+            ASSERT_TRUE(p) << name;
+            unsigned edge = 0;
+            for (int x = 0; x < p->width; ++x)
+                edge = std::max({edge, p->alphaAt(x, 0), p->alphaAt(x, p->height - 1)});
+            for (int y = 0; y < p->height; ++y)
+                edge = std::max({edge, p->alphaAt(0, y), p->alphaAt(p->width - 1, y)});
+            EXPECT_EQ(edge, 0u) << name;
+        }
+    }
+}
+
+TEST(BodyArt, PlacementsLieInsideTheModelLayerOnEveryDevice) {
+    for (int g = 0; g < body::groupCount; ++g) {
+        const body::Box box = body::box(static_cast<body::Group>(g));
+        for (auto device :
+             {body::DeviceClass::iPhone4, body::DeviceClass::iPhone5, body::DeviceClass::iPad}) {
+            const body::Point c = body::centre(static_cast<body::Group>(g), device);
+            EXPECT_GE(c.x - box.width / 2.0, 0) << g;
+            EXPECT_GE(c.y - box.height / 2.0, 0) << g;
+            EXPECT_LE(c.x + box.width / 2.0, body::modelWidth) << g;
+            EXPECT_LE(c.y + box.height / 2.0, body::modelHeight) << g;
+        }
+    }
+}
+
+TEST(BodyArt, PlainHeadFollowsTheHandedOverFaceOnEveryDevice) {
+    // The head's box is the made-up face layer's frame: its lower-left corner is the hand-over point.
+    const body::Box head = body::box(body::Group::Head);
+    for (auto device : {body::DeviceClass::iPhone4, body::DeviceClass::iPhone5, body::DeviceClass::iPad}) {
+        const body::Point c = body::centre(body::Group::Head, device);
+        const body::Point origin = body::handOverOrigin(device);
+        EXPECT_DOUBLE_EQ(c.x - head.width / 2.0, origin.x);
+        EXPECT_DOUBLE_EQ(c.y - head.height / 2.0, origin.y);
+    }
+}
+
+TEST(BodyArt, GroupOfNamesTheRightBox) {
+    const std::vector<std::pair<const char*, std::optional<body::Group>>> cases = {
+        {"dress/model/2.png", body::Group::Body},
+        {"dress/model/2h.png", body::Group::Head},
+        {"dress/cape/3.png", body::Group::CapeBack},
+        {"dress/cape/3a.png", body::Group::CapeFront},
+        {"dress/sticks/3.png", body::Group::Staff},
+        {"dress/sticks/3a.png", body::Group::StaffBack},
+        {"dress/hair/4/2.png", body::Group::HairFront},
+        {"dress/hair/4/1-1.png", body::Group::HairBack},
+        {"dress/bra.png", body::Group::Top},
+        {"dress/icons/crown/1.png", std::nullopt},
+        {"dress/2a.png", std::nullopt},
+        {"makeup/earring/1.png", std::nullopt},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(body::groupOf(name), expected) << name;
+    }
+}
+
+TEST(BodyArt, IconsFitTheItemCell) {
+    std::vector<std::string> icons;
+    for (const auto& [folder, count] : std::vector<std::pair<std::string, int>>{{"dress", 18},
+                                                                                {"cape", 10},
+                                                                                {"crown", 17},
+                                                                                {"earring", 16},
+                                                                                {"necklace", 12},
+                                                                                {"collar", 10},
+                                                                                {"gloves", 10},
+                                                                                {"shoes", 16},
+                                                                                {"sticks", 10},
+                                                                                {"hair/hairstyle", 6},
+                                                                                {"hair/1", 4},
+                                                                                {"hair/6", 4}}) {
+        for (const auto& name : numbered("dress/icons/" + folder + "/", count))
+            icons.push_back(name);
+    }
+    for (const std::string& name : icons) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        EXPECT_LE(p->width, 127) << name;
+        EXPECT_LE(p->height, 127) << name;
+    }
+}
+
+} // namespace
