@@ -147,7 +147,6 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
         if (!Application::getInstance().isInBackground()) {
             director.tick(HEADLESS_STEP);
         }
-        ++frames_;
     }
 }
 

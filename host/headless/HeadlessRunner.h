@@ -39,7 +39,6 @@ private:
     std::unique_ptr<AndroidResourceView> androidView_;
     std::string screenshotFolder_;
     std::string scriptName_;
-    uint64_t frames_ = 0;
 };
 
 } // namespace sparkle
