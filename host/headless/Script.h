@@ -3,7 +3,9 @@
 //   wait S | frames N | down X Y | move X Y | up X Y | cancel X Y | tap X Y
 //   drag X1 Y1 X2 Y2 [STEPS [SECONDS]] | screenshot NAME.png | background | foreground
 //   ad-event NAME | quit
-// Points are world points, origin at the lower left.
+// Points are world points, origin at the lower left. Touches take no time of their own: a tap is
+// "down", one frame, "up"; a drag is "down", STEPS moves spread evenly over SECONDS (default 10
+// moves over 0.25 s), then "up" at the end point. `wait S` runs S x 60 frames, rounded.
 
 #include "engine/base/Result.h"
 #include "engine/math/Geometry.h"
