@@ -120,16 +120,17 @@ void homeSymbol(cairo_t* cr, double cx, double cy, double size) {
 
 void resetSymbol(cairo_t* cr, double cx, double cy, double size) {
     unit(cr, cx, cy, size);
+    // A circular arrow: an open ring with the head at its end, pointing on round the ring.
+    const double radius = 0.29, a0 = pi * 0.75, a1 = pi * 2.3;
     cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 0.3, pi * 0.35, pi * 1.95);
-    whiteStroke(cr, 0.15, 0.05);
-    // Arrow head at the start of the arc, pointing along it (counter-clockwise).
-    const double a = pi * 0.35, hx = 0.3 * std::cos(a), hy = 0.3 * std::sin(a);
-    const double tx = -std::sin(a), ty = std::cos(a); // tangent
-    const double nx = std::cos(a), ny = std::sin(a);  // normal
-    polygon(cr, {{hx - tx * 0.22 + nx * 0.2, hy - ty * 0.22 + ny * 0.2},
-                 {hx + tx * 0.2, hy + ty * 0.2},
-                 {hx - tx * 0.22 - nx * 0.2, hy - ty * 0.22 - ny * 0.2}});
+    cairo_arc(cr, 0, 0, radius, a0, a1 - 0.1);
+    whiteStroke(cr, 0.13, 0.05);
+    const double px = radius * std::cos(a1), py = radius * std::sin(a1);
+    const double tx = -std::sin(a1), ty = std::cos(a1); // on round the ring
+    const double nx = std::cos(a1), ny = std::sin(a1);  // out of the ring
+    polygon(cr, {{px - tx * 0.04 + nx * 0.2, py - ty * 0.04 + ny * 0.2},
+                 {px + tx * 0.24, py + ty * 0.24},
+                 {px - tx * 0.04 - nx * 0.2, py - ty * 0.04 - ny * 0.2}});
     whiteShape(cr, 0.05);
     cairo_restore(cr);
 }
