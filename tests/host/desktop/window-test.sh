@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The desktop host in a real window under Xvfb: it shows the frame, and clicks reach the scene as
+# touches at the right world points, also after the window was resized.
+# Usage: window-test.sh PROGRAM OUTPUT_DIR
+set -euo pipefail
+program=$1
+out=$2
+rm -rf "$out" && mkdir -p "$out"
+
+# A display number nobody else uses.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done 2>/dev/null || true
+
+"$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
+game=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$out/game.log"; exit 1; }
+sleep 1
+
+fail() { echo "FAIL: $*"; echo "--- events"; cat "$out/events.txt"; exit 1; }
+
+# The window has the frame's shape: a click in its middle is the middle of the 640 x 1136 frame.
+read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, s, "x"); print s[1], s[2]}')
+xdotool mousemove --window "$window" $((width / 2)) $((height / 2)) click 1
+sleep 0.5
+import -window root "$out/window.png"
+
+# Wider than the frame: bars left and right, and the same point still lands in the middle.
+xdotool windowsize "$window" 800 600
+sleep 0.5
+xdotool mousemove --window "$window" 400 300 click 1
+# The top edge in the middle is the top of the frame.
+xdotool mousemove --window "$window" 400 0 click 1
+# A click on the black bars is no touch.
+xdotool mousemove --window "$window" 20 300 click 1
+sleep 0.5
+import -window root "$out/resized.png"
+
+grep -c '^touch began' "$out/events.txt" | grep -qx 3 || fail "expected three touches"
+near() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d < 3 && d > -3) }'; }
+mapfile -t began < <(grep '^touch began' "$out/events.txt")
+for i in 0 1; do
+  read -r _ _ x y <<<"${began[$i]}"
+  near "$x" 320 && near "$y" 568 || fail "touch $i at $x $y, expected the frame's middle"
+done
+read -r _ _ x y <<<"${began[2]}"
+near "$x" 320 && near "$y" 1136 || fail "top-edge touch at $x $y"
+
+# The screenshot shows the frame: the demo's pink background in the window's middle.
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+colour=$(convert "$out/resized.png" -format '%[pixel:p{'"${geometry%%,*}"'+400,'"${geometry##*,}"'+450}]' info: 2>/dev/null || true)
+case "$colour" in
+  *255,226,238*|*"ffe2ee"*|*FFE2EE*) ;;
+  *) fail "the window shows $colour where the frame's background should be" ;;
+esac
+echo "window test passed"
