@@ -64,6 +64,9 @@ struct Outfit {
     int gloves = 0;
     int shoes = 0;
     int staff = 0;
+    // The dress-up scene always starts with the first back hair; the figures outside it match it
+    // to the front hair.
+    int backHairColour = 1;
 };
 void drawFigure(cairo_t* cr, int character, const Outfit& outfit);
 

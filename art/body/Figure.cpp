@@ -139,7 +139,7 @@ void drawTop(cairo_t* cr) {
 
 void drawFigure(cairo_t* cr, int character, const Outfit& o) {
     if (o.hairStyle > 0)
-        drawHairBack(cr, o.hairStyle, 1);
+        drawHairBack(cr, o.hairStyle, o.backHairColour);
     if (o.collar > 0)
         drawCollar(cr, o.collar);
     if (o.cape > 0)

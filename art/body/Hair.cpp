@@ -29,9 +29,9 @@ void hairFill(cairo_t* cr, const Points& shape, Rgb colour, double y0, double y1
     }
     cairo_stroke(cr);
     if (shine) {
-        cairo_arc(cr, cx, headY, headRx + 2, pi * 0.15, pi * 0.85);
-        draw::setColor(cr, palette::white, 0.35);
-        cairo_set_line_width(cr, 7);
+        cairo_arc(cr, cx - 6, headY + 14, headRx, pi * 0.3, pi * 0.7);
+        draw::setColor(cr, palette::white, 0.28);
+        cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -21,11 +21,11 @@ constexpr double pi = 3.14159265358979323846;
 Outfit favourite(int character) {
     switch (character) {
     case 2:
-        return {2, 2, 3, 0, 6, 5, 3, 0, 0, 8, 0};
+        return {2, 2, 3, 0, 6, 5, 3, 0, 0, 8, 0, 2};
     case 3:
-        return {1, 4, 17, 0, 8, 6, 1, 0, 0, 7, 0};
+        return {1, 4, 14, 0, 8, 6, 1, 0, 0, 7, 0, 4};
     default:
-        return {1, 1, 1, 0, 17, 2, 2, 0, 0, 1, 0};
+        return {1, 1, 1, 0, 17, 2, 2, 0, 0, 1, 0, 1};
     }
 }
 
@@ -108,8 +108,8 @@ void saveCard(const std::filesystem::path& file, int character, int activity) {
     cairo_clip(cr);
     draw::softShadow(cr, width / 2.0, 110, 100, 120, 0.5, palette::white);
     cairo_translate(cr, width / 2.0, 0);
-    cairo_scale(cr, 1.05, 1.05);
-    cairo_translate(cr, -headX, -640);
+    cairo_scale(cr, 0.95, 0.95);
+    cairo_translate(cr, -headX, -668);
     drawInLook(cr, character, activity);
     cairo_restore(cr);
     cairo_append_path(cr, card);
@@ -136,7 +136,6 @@ void saveHomeFigure(const std::filesystem::path& file) {
         cairo_scale(cr, scale, scale);
         cairo_translate(cr, -centreX, -soleY + 20);
         Outfit o = favourite(character);
-        o.staff = character == 3 ? 0 : 0;
         drawFigure(cr, character, o);
         cairo_restore(cr);
     }
