@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sparkle {
