@@ -69,9 +69,9 @@ void drawBody(cairo_t* cr, int number) {
             cairo_translate(cr, 2 * pl::faceCentreX, 0);
             cairo_scale(cr, -1, 1);
         }
-        cairo_move_to(cr, 130, 0);
-        cairo_line_to(cr, 132, 150);
-        cairo_curve_to(cr, 140, 214, 190, 246, 250, 254);
+        cairo_move_to(cr, 144, 0);
+        cairo_line_to(cr, 146, 150);
+        cairo_curve_to(cr, 152, 214, 196, 246, 250, 254);
         cairo_curve_to(cr, 300, 262, 330, 266, 346, 262);
         cairo_curve_to(cr, 360, 220, 380, 160, 404, 110);
         cairo_curve_to(cr, 420, 70, 440, 30, 456, 0);

@@ -1,0 +1,268 @@
+// The face pictures line up: pictures that replace one another share one canvas, every face
+// picture has the size and place of its placement inside the model canvas, pictures drawn over
+// others are transparent outside their shapes, and the sheets name exactly their frames.
+
+#include "Placements.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace pl = placements;
+
+namespace {
+
+const fs::path pictureRoot = fs::path(SPARKLE_ASSETS) / "assets" / "iPhone";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    int alpha(int x, int y) const { return rgba[(size_t(y) * width + x) * 4 + 3]; }
+};
+
+std::optional<Picture> load(const std::string& name) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string file = (pictureRoot / name).string();
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture{int(image.width), int(image.height), std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::vector<std::string> numbered(const std::string& folder, int first, int last) {
+    std::vector<std::string> names;
+    for (int k = first; k <= last; ++k) {
+        names.push_back(folder + std::to_string(k) + ".png");
+    }
+    return names;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The face pictures of the checklist (everything under makeup/ and spa/ that has a placement).
+std::vector<std::string> facePictures() {
+    std::ifstream in(fs::path(SPARKLE_SOURCE_DIR) / "art" / "resources.txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        if (pl::groupOf(line)) {
+            names.push_back(line);
+        }
+    }
+    return names;
+}
+
+struct ReplacementGroup {
+    const char* what;
+    std::vector<std::string> pictures;
+};
+
+} // namespace
+
+TEST(FaceArt, PicturesThatReplaceOneAnotherShareOneCanvas) {
+    const std::vector<ReplacementGroup> groups = {
+        {"brows", numbered("makeup/brow/", 1, 19)},
+        {"eye shadow", numbered("makeup/eyeshadow/", 1, 23)},
+        {"eye line", numbered("makeup/eyeline/", 1, 23)},
+        {"lashes", numbered("makeup/lash/", 1, 23)},
+        {"blusher", numbered("makeup/blusher/", 1, 16)},
+        {"lips", joined(numbered("makeup/lipstick/", 1, 20), numbered("makeup/lipstick/", 24, 26))},
+        {"pupils", numbered("makeup/eye/", 1, 19)},
+        {"earrings", joined(numbered("makeup/earring/", 1, 16), numbered("makeup/earring/m", 1, 3))},
+        {"necklaces", numbered("makeup/necklace/", 1, 10)},
+        {"towels", numbered("spa/towel", 1, 3)},
+        {"nose strips", numbered("spa/nose/", 1, 5)},
+        {"foam and mask", {"spa/soap.png", "spa/mask.png"}},
+    };
+    for (const auto& group : groups) {
+        const auto first = load(group.pictures.front());
+        ASSERT_TRUE(first) << group.pictures.front();
+        for (const auto& name : group.pictures) {
+            const auto picture = load(name);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(picture->width, first->width) << group.what << ": " << name;
+            EXPECT_EQ(picture->height, first->height) << group.what << ": " << name;
+        }
+    }
+}
+
+TEST(FaceArt, EveryFacePictureHasItsPlacementsSizeInsideTheModelCanvas) {
+    const auto names = facePictures();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        const pl::Placement place = pl::place(*pl::groupOf(name));
+        const auto picture = load(name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->width, place.width) << name;
+        EXPECT_EQ(picture->height, place.height) << name;
+        EXPECT_GE(place.x, 0) << name;
+        EXPECT_GE(place.y, 0) << name;
+        EXPECT_LE(place.x + place.width, pl::modelCanvasWidth) << name;
+        EXPECT_LE(place.y + place.height, pl::modelCanvasHeight) << name;
+    }
+}
+
+TEST(FaceArt, FixedPlacesHoldTheirNumbers) {
+    const pl::Placement water = pl::place(pl::Group::Water);
+    EXPECT_EQ(water.rect().x, 258);
+    EXPECT_EQ(water.rect().y, 262);
+    EXPECT_EQ(water.width, 265);
+    EXPECT_EQ(water.height, 356);
+    // The foam and the mask lie on one surface place; blackheads and nose strip share a corner.
+    EXPECT_EQ(pl::groupOf("spa/soap.png"), pl::groupOf("spa/mask.png"));
+    const pl::Placement nose0 = pl::place(pl::Group::Blackheads), strip = pl::place(pl::Group::NoseStrip);
+    EXPECT_EQ(nose0.x, strip.x);
+    EXPECT_EQ(nose0.y, strip.y);
+}
+
+TEST(FaceArt, EyesLieInsideTheEyeMaskTargetsOnEveryDevice) {
+    struct Case {
+        pl::Device device;
+        pl::Eye eye;
+        pl::Point centre;
+    };
+    for (const Case& c : {Case{pl::Device::iPhone4, pl::Eye::Left, pl::leftEye},
+                          Case{pl::Device::iPhone4, pl::Eye::Right, pl::rightEye},
+                          Case{pl::Device::iPhone5, pl::Eye::Left, pl::leftEye},
+                          Case{pl::Device::iPhone5, pl::Eye::Right, pl::rightEye},
+                          Case{pl::Device::iPad, pl::Eye::Left, pl::leftEye},
+                          Case{pl::Device::iPad, pl::Eye::Right, pl::rightEye}}) {
+        // Scene point of a model point: canvas centre + offset + scale * (model - half window).
+        const pl::ModelFrame frame = pl::spaModel(c.device);
+        const double width = c.device == pl::Device::iPad ? 768 : 640;
+        const double height = c.device == pl::Device::iPad      ? 1024
+                              : c.device == pl::Device::iPhone5 ? 1136
+                                                                : 960;
+        const pl::Point scene{width / 2 + frame.offset.x + frame.scale * (c.centre.x - width / 2),
+                              height / 2 + frame.offset.y + frame.scale * (c.centre.y - height / 2)};
+        EXPECT_TRUE(pl::eyeMaskTarget(c.eye, c.device).contains(scene))
+            << "device " << int(c.device) << " eye " << int(c.eye) << " at " << scene.x << ", " << scene.y;
+        // The cucumber slice of that eye is centred on it.
+        const pl::Placement mask =
+            pl::place(c.eye == pl::Eye::Left ? pl::Group::LeftEyeMask : pl::Group::RightEyeMask);
+        EXPECT_EQ(mask.centre().x, c.centre.x);
+        EXPECT_EQ(mask.centre().y, c.centre.y);
+    }
+}
+
+TEST(FaceArt, HandOverPutsTheMakeupOriginOnTheDressModelPoint) {
+    struct Case {
+        pl::Device device;
+        pl::Point origin;
+    };
+    for (const Case& c : {Case{pl::Device::iPhone4, {295, 713}}, Case{pl::Device::iPhone5, {296, 713}},
+                          Case{pl::Device::iPad, {295, 712}}}) {
+        const pl::Point origin = pl::handOverOrigin(c.device);
+        EXPECT_EQ(origin.x, c.origin.x);
+        EXPECT_EQ(origin.y, c.origin.y);
+        const pl::Point eye = pl::toDressModel(pl::leftEye, c.device);
+        EXPECT_DOUBLE_EQ(eye.x, c.origin.x + 0.21875 * pl::leftEye.x);
+        EXPECT_DOUBLE_EQ(eye.y, c.origin.y + 0.21875 * pl::leftEye.y);
+    }
+}
+
+TEST(FaceArt, PicturesDrawnOverOthersHaveTransparentCorners) {
+    auto names = facePictures();
+    for (const char* folder : {"makeup/icons/eye/", "makeup/icons/lipstick/", "makeup/icons/earring/"}) {
+        names.push_back(std::string(folder) + "1.png");
+    }
+    for (const char* sheet : {"spa/nose.png", "spa/drop1.png", "spa/eyeMask1.png"}) {
+        names.push_back(sheet);
+    }
+    for (const auto& name : names) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        const int right = p->width - 1, top = p->height - 1;
+        EXPECT_EQ(p->alpha(0, 0) + p->alpha(right, 0) + p->alpha(0, top) + p->alpha(right, top), 0) << name;
+    }
+}
+
+TEST(FaceArt, HeadsHaveSeeThroughEyesAndWhitesBehindThem) {
+    const pl::Placement head = pl::place(pl::Group::Head), whites = pl::place(pl::Group::EyeWhites);
+    for (int c = 1; c <= 3; ++c) {
+        const auto h = load("makeup/model/" + std::to_string(c) + ".png");
+        const auto w = load("makeup/model/eyeW" + std::to_string(c) + ".png");
+        ASSERT_TRUE(h && w);
+        // Probe the opening of each eye 8 points beyond the iris's rest edge, where a leaning
+        // pupil still has white around it.
+        for (const pl::Point& eye : {pl::leftEye, pl::rightEye}) {
+            for (double dx : {0.0, -(pl::irisRadius + pl::pupilMove), pl::irisRadius + pl::pupilMove}) {
+                const int hx = int(eye.x + dx - head.x), hy = head.height - 1 - int(eye.y - head.y);
+                const int wx = int(eye.x + dx - whites.x), wy = whites.height - 1 - int(eye.y - whites.y);
+                EXPECT_EQ(h->alpha(hx, hy), 0) << "head " << c << " at dx " << dx;
+                EXPECT_EQ(w->alpha(wx, wy), 255) << "whites " << c << " at dx " << dx;
+            }
+        }
+    }
+}
+
+TEST(FaceArt, SheetsNameExactlyTheirFrames) {
+    struct Case {
+        const char* plist;
+        const char* image;
+        std::vector<std::string> frames;
+    };
+    const std::vector<Case> cases = {
+        {"spa/nose.plist", "nose.png", {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png"}},
+        {"spa/drop1.plist", "drop1.png", numbered("drop", 1, 8)},
+        {"spa/drop2.plist", "drop2.png", numbered("drop_", 1, 8)},
+        {"spa/drop3.plist", "drop3.png", numbered("drop-", 1, 8)},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((pictureRoot / c.plist).c_str())) << c.plist;
+        const pugi::xml_node top = doc.child("plist").child("dict");
+        pugi::xml_node frames, metadata;
+        for (pugi::xml_node key = top.child("key"); key; key = key.next_sibling("key")) {
+            (std::string(key.text().get()) == "frames" ? frames : metadata) = key.next_sibling("dict");
+        }
+        std::vector<std::string> names;
+        int frameWidth = -1, frameHeight = -1;
+        for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
+            names.push_back(key.text().get());
+            int x, y, w, h;
+            const std::string rect = key.next_sibling("dict").child("string").text().get();
+            ASSERT_EQ(std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4) << rect;
+            if (frameWidth < 0) {
+                frameWidth = w, frameHeight = h;
+            }
+            EXPECT_EQ(w, frameWidth) << c.plist << " " << names.back();
+            EXPECT_EQ(h, frameHeight) << c.plist << " " << names.back();
+        }
+        EXPECT_EQ(names, c.frames) << c.plist;
+        EXPECT_STREQ(metadata.child("string").text().get(), c.image) << c.plist;
+        const auto picture = load(std::string("spa/") + c.image);
+        ASSERT_TRUE(picture) << c.image;
+        int width, height;
+        const std::string size = metadata.child("string").next_sibling("string").text().get();
+        ASSERT_EQ(std::sscanf(size.c_str(), "{%d,%d}", &width, &height), 2);
+        EXPECT_EQ(width, picture->width) << c.plist;
+        EXPECT_EQ(height, picture->height) << c.plist;
+    }
+}
+
+TEST(FaceArt, IconsFitTheirCell) {
+    for (const char* folder :
+         {"eye", "brow", "eyeshadow", "eyeline", "lash", "blusher", "lipstick", "earring"}) {
+        const auto icon = load(std::string("makeup/icons/") + folder + "/1.png");
+        ASSERT_TRUE(icon) << folder;
+        EXPECT_LE(icon->width, 127) << folder;
+        EXPECT_LE(icon->height, 127) << folder;
+    }
+}
