@@ -595,8 +595,8 @@ void basinFront(cairo_t* cr, double w, double h) {
     fillShaded(cr, palette::mint, 10, h - 80, 3.5);
     gloss(cr, w / 2 - 40, 60, 60, 12, 0.5);
     for (int i = 0; i < 5; ++i) {
-        ellipse(cr, w / 2 + (i - 2) * 44, 42 + (i % 2) * 6, 9, 9);
-        fillFlat(cr, palette::white, 2);
+        ellipse(cr, w / 2 + (i - 2) * 40, 66 - std::abs(i - 2) * 3, 6, 6);
+        fillFlat(cr, palette::white, 1.5);
     }
 }
 
