@@ -98,6 +98,14 @@ void Utils::saveToPhotosAlbum(const std::string& path,
     });
 }
 
+void Utils::setColorDim(const std::shared_ptr<Node>& node, bool on) {
+    dimmer_.setDim(node, on);
+}
+
+bool Utils::transparentHitTest(const Node& node, Vec2 screenPoint) {
+    return isTransparentAt(node, screenPoint);
+}
+
 void Utils::pauseGame() {
     if (const auto& pause = sharedUtils().services_.pauseGame) {
         pause();

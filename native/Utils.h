@@ -7,6 +7,7 @@
 #include "native/Http.h"
 #include "native/LinkPolicy.h"
 #include "native/MessageBox.h"
+#include "native/NodePictures.h"
 
 #include <filesystem>
 #include <functional>
@@ -63,6 +64,12 @@ public:
     void saveToPhotosAlbum(const std::string& path,
                            const std::function<void(const std::string& event)>& callback);
 
+    // True shows the node's pictures darker; false gives them their own colours back.
+    void setColorDim(const std::shared_ptr<Node>& node, bool on);
+    // True where the node's rendered picture is transparent at the point (world space, which is
+    // where touches arrive).
+    static bool transparentHitTest(const Node& node, Vec2 screenPoint);
+
     static void pauseGame();
     static void resumeGame();
     static std::string moreGamesURL();
@@ -72,6 +79,7 @@ private:
 
     UtilsServices services_;
     std::unique_ptr<HttpClient> http_;
+    ColorDimmer dimmer_;
 };
 
 } // namespace sparkle
