@@ -85,6 +85,8 @@ TextRasterizer::~TextRasterizer() {
         }
     }
     FT_Done_FreeType(state_->library);
+    // Hands fontconfig's caches back, so leak checks see only our own allocations.
+    FcFini();
 }
 
 std::string TextRasterizer::fontFileFor(const std::string& family) {
