@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,27 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
                                 "background\n"
                                 "foreground\n"
                                 "screenshot end.png\n");
+}
+
+TEST_F(HeadlessRunTest, NothingMovesWhileInTheBackground) {
+    struct Case {
+        const char* between;
+        bool same;
+    };
+    const Case cases[] = {
+        {"background\nwait 0.5\nforeground\n", true},
+        {"wait 0.5\n", false},
+    };
+    for (const Case& c : cases) {
+        RunResult result = run(std::string("wait 0.2\nscreenshot a.png\n") + c.between + "screenshot b.png\n",
+                               "--screenshots '" + dir.string() + "'");
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        Result<std::shared_ptr<Image>> a = loadImage((dir / "a.png").string());
+        Result<std::shared_ptr<Image>> b = loadImage((dir / "b.png").string());
+        ASSERT_TRUE(a.ok() && b.ok());
+        const size_t bytes = static_cast<size_t>(a.value()->width()) * a.value()->height() * sizeof(uint32_t);
+        EXPECT_EQ(std::memcmp(a.value()->pixels(), b.value()->pixels(), bytes) == 0, c.same) << c.between;
+    }
 }
 
 TEST_F(HeadlessRunTest, FrameFollowsTheDeviceAtDesignWidth) {
