@@ -648,20 +648,33 @@ void loadingPicture(cairo_t* cr, double w, double h) {
     paintVertical(cr, w, 0, h, rgb(0xff9ac8), rgb(0xffe0f0));
     rays(cr, w / 2, h * 0.58, std::max(w, h), 20, palette::white, 0.2);
     hearts(cr, w, h, 21, 20, palette::white, 0.4);
-    // The title, as large as the short side allows.
-    const double scale = std::min(w * 0.86 / 580, h * 0.42 / 300);
+    // One centred column: the title, the three activities waiting to be played, "Loading...".
+    const double scale = std::min(w * 0.86 / 580, h * 0.4 / 300);
+    const double badge = std::min(w, h) * 0.09, size = std::min(w, h) * 0.065;
+    const double titleHeight = 300 * scale, gap = badge * 0.5;
+    const double column = titleHeight + gap + badge * 2 + gap * 1.6 + size;
+    const double top = (h + column) / 2 + h * 0.03;
     cairo_save(cr);
-    cairo_translate(cr, (w - 580 * scale) / 2, h * 0.58 - 150 * scale);
+    cairo_translate(cr, (w - 580 * scale) / 2, top - titleHeight);
     cairo_scale(cr, scale, scale);
     titleLettering(cr, 580, 300);
     cairo_restore(cr);
-    // "Loading" with three dots.
-    const double size = std::min(w, h) * 0.07;
-    lettering(cr, "Loading", w / 2 - size * 0.9, h * 0.24, size, palette::lilacDeep, palette::lilac,
+    const double badgeY = top - titleHeight - gap - badge;
+    const Rgb rings[3] = {palette::skyDeep, palette::pinkDeep, palette::lilacDeep};
+    const Category activities[3] = {Category::Spa, Category::Makeup, Category::DressUp};
+    for (int i = 0; i < 3; ++i) {
+        const double x = w / 2 + (i - 1) * badge * 2.6;
+        roundButton(cr, x, badgeY, badge, rings[i]);
+        ellipse(cr, x, badgeY, badge * 0.74, badge * 0.74);
+        fillFlat(cr, palette::white, 2.5);
+        categorySymbol(cr, x, badgeY, badge * 1.2, activities[i]);
+    }
+    const double baseline = badgeY - badge - gap * 1.6 - size * 0.75;
+    lettering(cr, "Loading", w / 2 - size * 0.9, baseline, size, palette::lilacDeep, palette::lilac,
               size * 0.08, palette::white);
     const double dotsX = w / 2 + letteringWidth(cr, "Loading", size) / 2 - size * 0.5;
     for (int i = 0; i < 3; ++i) {
-        ellipse(cr, dotsX + i * size * 0.55, h * 0.24 + size * 0.15, size * 0.16, size * 0.16);
+        ellipse(cr, dotsX + i * size * 0.55, baseline + size * 0.15, size * 0.16, size * 0.16);
         fillFlat(cr, i == 0 ? palette::pinkDeep : (i == 1 ? palette::gold : palette::skyDeep), 2);
     }
     Scatter scatter(31);
