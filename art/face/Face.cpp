@@ -69,14 +69,13 @@ void closedLidCurve(cairo_t* cr) {
     cairo_curve_to(cr, cx + 28, cy - 40, cx - 30, cy - 36, cx - hw, cy + 2);
 }
 
-// A lash rising from (x, y): it starts upward, then sweeps out by `angle` degrees from up and
-// curls a little further out at its tip.
+// A lash from (x, y), leaning out by `angle` degrees from straight up, its tip curling outward.
 void lash(cairo_t* cr, double x, double y, double length, double angleDegrees, double width) {
     const double a = angleDegrees * pi / 180;
     const double dx = -std::sin(a), dy = std::cos(a);
     cairo_move_to(cr, x, y);
-    cairo_curve_to(cr, x + dx * length * 0.25, y + length * 0.45, x + dx * length * 0.75,
-                   y + dy * length * 0.85, x + dx * length - length * 0.12, y + dy * length - length * 0.04);
+    cairo_curve_to(cr, x + dx * length * 0.4, y + dy * length * 0.45, x + dx * length * 0.8,
+                   y + dy * length * 0.8, x + dx * length - length * 0.1, y + dy * length - length * 0.02);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -224,6 +223,9 @@ void drawEyelids(cairo_t* cr, int number, EyeState state) {
         return;
     }
     const Character& c = character(number);
+    // The skin gradient is set in the unmirrored space, so the right lid matches its face too.
+    cairo_matrix_t unmirrored;
+    cairo_get_matrix(cr, &unmirrored);
     bothSides(cr, [&] {
         cairo_save(cr);
         leftEyePath(cr, 5);
@@ -238,22 +240,19 @@ void drawEyelids(cairo_t* cr, int number, EyeState state) {
         } else {
             cairo_rectangle(cr, cx - 80, cy - 80, 160, 180);
         }
+        cairo_save(cr);
+        cairo_set_matrix(cr, &unmirrored);
         setSkinSource(cr, number);
         cairo_fill(cr);
-        // A lid gets a touch of shade toward its edge and a soft crease above.
-        softShadow(cr, cx - 6, state == EyeState::Closed ? cy - 20 : cy + 6, 46, 10, 0.14, c.skinShade);
         cairo_restore(cr);
-        if (state == EyeState::HalfClosed) {
-            leftEyePath(cr, 2);
-            setColor(cr, mix(c.skinShade, palette::outline, 0.5), 0.8);
-            cairo_set_line_width(cr, 2.5);
+        cairo_restore(cr);
+        if (state == EyeState::Closed) {
+            cairo_move_to(cr, cx + 40, cy + 40);
+            cairo_curve_to(cr, cx + 20, cy + 54, cx - 24, cy + 56, cx - 50, cy + 36);
+            setColor(cr, c.skinShade, 0.6);
+            cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
         }
-        cairo_move_to(cr, cx + 40, cy + 44);
-        cairo_curve_to(cr, cx + 20, cy + 60, cx - 24, cy + 62, cx - 50, cy + 40);
-        setColor(cr, c.skinShade, 0.7);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
     });
 }
 

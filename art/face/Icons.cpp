@@ -10,6 +10,7 @@
 
 #include "Placements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -61,7 +62,7 @@ void focus(cairo_t* cr, pl::Point at, double scale) {
 void eyeIcon(cairo_t* cr, Rgb iris, const std::function<void()>& makeup) {
     badge(cr, Badge::Skin, [&] {
         cairo_save(cr);
-        focus(cr, {pl::leftEye.x - 6, pl::leftEye.y + 8}, 0.8);
+        focus(cr, {pl::leftEye.x - 8, pl::leftEye.y + 16}, 0.64);
         drawEyeWhites(cr);
         drawIrises(cr, iris);
         drawEyeShade(cr, 0.3);
@@ -89,6 +90,26 @@ void compact(cairo_t* cr, Rgb color, int motif) {
         }
         gloss(cr, centre - 8, centre + 16, 18, 8, 0.5);
     });
+}
+
+// Draws `draw` scaled and moved so that its ink fits a `size` square on the icon's centre.
+void fitted(cairo_t* cr, const std::function<void(cairo_t*)>& draw, double size) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* rc = cairo_create(recording);
+    draw(rc);
+    cairo_destroy(rc);
+    double x, y, w, h;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+    if (w > 0 && h > 0) {
+        const double scale = std::min(size / w, size / h);
+        cairo_save(cr);
+        cairo_translate(cr, centre - scale * (x + w / 2), centre - scale * (y + h / 2));
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(recording);
 }
 
 std::string png(const std::string& folder, int k) {
@@ -147,11 +168,8 @@ void addMakeupIcons(Registry& registry) {
     for (int k = 1; k <= 12; ++k) {
         icon(registry, png("makeup/icons/earring/", k), [k](cairo_t* cr) {
             badge(cr, Badge::Cream, [&] {
-                cairo_save(cr);
-                cairo_translate(cr, centre, centre + 34);
-                cairo_scale(cr, 1.5, 1.5);
-                drawEarring(cr, k, 0, 0);
-                cairo_restore(cr);
+                fitted(
+                    cr, [&](cairo_t* rc) { drawEarring(rc, k, 0, 0); }, 76);
             });
         });
     }

@@ -318,7 +318,7 @@ void drawTiredEyes(cairo_t* cr, bool strong) {
 void drawBlackheads(cairo_t* cr) {
     Dice dice(7);
     for (int i = 0; i < 16; ++i) {
-        const double a = dice.range(0, 2 * pi), r = dice.range(4, 22);
+        const double a = dice.range(0, 2 * pi), r = dice.range(3, 14);
         const double x = pl::noseTip.x + std::cos(a) * r * 1.2, y = pl::noseTip.y + 2 + std::sin(a) * r * 0.6;
         cairo_arc(cr, x, y, dice.range(1.4, 2.4), 0, 2 * pi);
         setColor(cr, rgb(0x4a3438), 0.85);
