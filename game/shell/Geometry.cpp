@@ -1,6 +1,7 @@
 #include "game/shell/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sparkle {
 
@@ -94,6 +95,18 @@ Size designResolutionFor(const DeviceSelector& selector, bool landscape) {
 
 const char* deviceClassWord(const DeviceSelector& selector) {
     return selector.iOSValue("iphone4", "iphone5", "ipad");
+}
+
+ScreenshotPlan screenshotPlanFor(Size canvasSize, float scaleFactor) {
+    ScreenshotPlan plan;
+    if (scaleFactor <= 0) {
+        return plan;
+    }
+    plan.width = static_cast<int>(std::lround(canvasSize.width / scaleFactor));
+    plan.height = static_cast<int>(std::lround(canvasSize.height / scaleFactor));
+    plan.nodeScale = 1 / scaleFactor;
+    plan.nodePosition = {static_cast<float>(plan.width) / 2, static_cast<float>(plan.height) / 2};
+    return plan;
 }
 
 SoundVolumes soundMuteVolumes(bool mute, float defaultMusicVolume, float defaultEffectsVolume) {

@@ -116,6 +116,17 @@ Size designResolutionFor(const DeviceSelector& selector, bool landscape);
 // "iphone4", "iphone5" or "ipad", as the start-up's device lines name the class.
 const char* deviceClassWord(const DeviceSelector& selector);
 
+// How a screenshot is taken: a render texture of the canvas in pixels, with the node drawn at
+// one over the scale factor and placed at the texture's centre.
+struct ScreenshotPlan {
+    int width = 0;
+    int height = 0;
+    float nodeScale = 1;
+    Vec2 nodePosition;
+};
+
+ScreenshotPlan screenshotPlanFor(Size canvasSize, float scaleFactor);
+
 struct SoundVolumes {
     float music = 0;
     float effects = 0;

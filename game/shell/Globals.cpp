@@ -2,6 +2,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/RenderTexture.h"
+#include "game/shell/Cclog.h"
 
 namespace sparkle {
 
@@ -97,6 +100,50 @@ void __G__resetAllInstance() {
 Rect __G__nodeRect(Vec2 position, Size contentSize) {
     return {position.x - contentSize.width / 2, position.y - contentSize.height / 2, contentSize.width,
             contentSize.height};
+}
+
+} // namespace sparkle
+
+namespace sparkle {
+
+Rect __G__nodeRect(const Node& node) {
+    return __G__nodeRect(node.getPosition(), node.getContentSize());
+}
+
+std::optional<std::string> __G__saveImageFile(Node& node, const std::string& filename) {
+    const ScreenshotPlan plan = screenshotPlanFor(__G__canvasSize, __G__canvasScaleFactor);
+    const std::string path = FileUtils::getInstance().getWritablePath() + filename;
+    if (plan.width <= 0 || plan.height <= 0) {
+        cclog("cannot save %s: no canvas yet", path.c_str());
+        return std::nullopt;
+    }
+    auto texture = RenderTexture::create(plan.width, plan.height);
+    const float scaleX = node.getScaleX();
+    const float scaleY = node.getScaleY();
+    const Vec2 position = node.getPosition();
+    node.setScale(plan.nodeScale);
+    node.setPosition(plan.nodePosition);
+    texture->begin();
+    texture->drawNode(node);
+    texture->end();
+    node.setScaleX(scaleX);
+    node.setScaleY(scaleY);
+    node.setPosition(position);
+    // A failed save is logged with its path by the render texture.
+    if (!texture->saveToFile(path, ImageFormat::Jpeg)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void logNodeGeometry(const Node& node, const std::string& name) {
+    const Size size = node.getContentSize();
+    const Vec2 anchor = node.getAnchorPoint();
+    const Vec2 position = node.getPosition();
+    cclog("------%s------", name.c_str());
+    cclog("contentSize: %.2f, %.2f", static_cast<double>(size.width), static_cast<double>(size.height));
+    cclog("anchor point: %.2f, %.2f", static_cast<double>(anchor.x), static_cast<double>(anchor.y));
+    cclog("position: %.2f, %.2f", static_cast<double>(position.x), static_cast<double>(position.y));
 }
 
 } // namespace sparkle

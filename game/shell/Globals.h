@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sparkle {
 
 class Layer;
+class Node;
 
 // Geometry. Canvas values are zero until __G__setDesignResolutionSize runs.
 inline Size __G__visibleSize;
@@ -81,5 +83,13 @@ void __G__resetAllInstance();
 
 // The rectangle of `contentSize` centred on `position`; scale and anchor play no part.
 Rect __G__nodeRect(Vec2 position, Size contentSize);
+Rect __G__nodeRect(const Node& node);
+
+// Renders the node and its subtree into a picture of the canvas in pixels and saves it as a
+// JPEG under `filename` in the writable directory: the file's full path, or none on failure.
+std::optional<std::string> __G__saveImageFile(Node& node, const std::string& filename);
+
+// Logs the node's content size, anchor point and position under a heading with `name`.
+void logNodeGeometry(const Node& node, const std::string& name);
 
 } // namespace sparkle

@@ -1,10 +1,17 @@
 #include "game/shell/Globals.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Codec.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -100,6 +107,72 @@ TEST(Globals, SoundMuteSetsTheAudioVolumes) {
 TEST(Globals, NodeRectIsCentredOnThePosition) {
     EXPECT_EQ(__G__nodeRect({100, 50}, {40, 20}), Rect(80, 40, 40, 20));
     EXPECT_EQ(__G__nodeRect({0, 0}, {0, 0}), Rect(0, 0, 0, 0));
+}
+
+TEST(Globals, NodeRectOfANodeIgnoresScaleAndAnchor) {
+    auto node = Node::create();
+    node->setContentSize({40, 20});
+    node->setPosition(100, 50);
+    node->setScale(3);
+    node->setAnchorPoint({0, 0});
+    EXPECT_EQ(__G__nodeRect(*node), Rect(80, 40, 40, 20));
+}
+
+TEST(Globals, ScreenshotPlanIsTheCanvasInPixels) {
+    const ScreenshotPlan plan = screenshotPlanFor({480, 320}, 0.5f);
+    EXPECT_EQ(plan.width, 960);
+    EXPECT_EQ(plan.height, 640);
+    EXPECT_EQ(plan.nodeScale, 2.0f);
+    EXPECT_EQ(plan.nodePosition, Vec2(480, 320));
+    const ScreenshotPlan ipad = screenshotPlanFor({640, 853.333f}, 640.0f / 1536.0f);
+    EXPECT_EQ(ipad.width, 1536);
+    EXPECT_EQ(ipad.height, 2048);
+}
+
+TEST(Globals, SaveImageFileWritesAJpegOfTheCanvasAndPutsTheNodeBack) {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "shot-XXXXXX").string();
+    const std::filesystem::path root = ::mkdtemp(pattern.data());
+    ASSERT_TRUE(FileUtils::getInstance().setWritablePath(root.string()).ok());
+    __G__canvasSize = {48, 32};
+    __G__canvasScaleFactor = 0.5f;
+    auto picture = Image::create(48, 32);
+    picture->fill(premultiply({250, 20, 20, 255}));
+    auto texture = std::make_shared<Texture>();
+    texture->image = picture;
+    auto model = Sprite::createWithTexture(texture);
+    model->setPosition(7, 9);
+    model->setScaleX(0.75f);
+
+    const std::optional<std::string> path = __G__saveImageFile(*model, "screenshot.jpg");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, FileUtils::getInstance().getWritablePath() + "screenshot.jpg");
+    Result<std::shared_ptr<Image>> saved = loadImage(*path);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(saved.value()->width(), 96);
+    EXPECT_EQ(saved.value()->height(), 64);
+    // Drawn at twice its size from the centre, the picture fills the whole shot.
+    EXPECT_GT(unpremultiply(saved.value()->pixel(2, 2)).r, 200);
+    EXPECT_GT(unpremultiply(saved.value()->pixel(93, 61)).r, 200);
+    EXPECT_EQ(model->getPosition(), Vec2(7, 9));
+    EXPECT_EQ(model->getScaleX(), 0.75f);
+    EXPECT_EQ(model->getScaleY(), 1.0f);
+
+    LogCapture log;
+    EXPECT_FALSE(__G__saveImageFile(*model, "no-such-folder/screenshot.jpg").has_value());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("no-such-folder/screenshot.jpg"), std::string::npos) << log.lines()[0];
+    std::filesystem::remove_all(root);
+}
+
+TEST(Globals, LogNodeGeometry) {
+    auto node = Node::create();
+    node->setContentSize({40, 20.5f});
+    node->setAnchorPoint({0.5f, 0});
+    node->setPosition(100, 50);
+    LogCapture log;
+    logNodeGeometry(*node, "face");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"------face------", "contentSize: 40.00, 20.50",
+                                                     "anchor point: 0.50, 0.00", "position: 100.00, 50.00"}));
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The two native picture services the widgets call: the pixel hit test of the strict
+// transparency mode and the press dimming. The shell points them at the native part; until it
+// does, nothing is transparent and dimming draws nothing.
+
+#include "engine/math/Geometry.h"
+#include "engine/scene/Node.h"
+
+#include <functional>
+#include <memory>
+
+namespace sparkle {
+
+struct WidgetNativeHooks {
+    // True when the node's rendered picture is transparent at the world point.
+    std::function<bool(const Node& node, Vec2 worldPoint)> transparentHitTest;
+    std::function<void(const std::shared_ptr<Node>& node, bool dim)> setColorDim;
+};
+
+WidgetNativeHooks& widgetNativeHooks();
+
+// Through the hooks; safe when a hook is not set.
+bool widgetTransparentHitTest(const Node& node, Vec2 worldPoint);
+void widgetSetColorDim(const std::shared_ptr<Node>& node, bool dim);
+
+} // namespace sparkle
