@@ -16,13 +16,14 @@
 
 namespace sparkle {
 
+// Its points stay inside the smallest visible area, 640 x 360 (a landscape Android screen).
 const char* const BUILT_IN_DEMO_SCRIPT = "# the built-in demo\n"
                                          "wait 0.5\n"
                                          "screenshot demo-1.png\n"
-                                         "drag 120 300 520 800 30 1.0\n"
+                                         "drag 120 80 520 300 30 1.0\n"
                                          "wait 0.5\n"
                                          "screenshot demo-2.png\n"
-                                         "tap 320 568\n"
+                                         "tap 320 180\n"
                                          "wait 1\n"
                                          "screenshot demo-3.png\n";
 
