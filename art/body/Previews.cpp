@@ -1,6 +1,8 @@
 // sparkle-body-previews: writes the body area's pictures and a composite of each girl dressed as
 // the dress-up scene stacks her layers, built from the generated pictures at their placements.
-// Usage: sparkle-body-previews --out DIR [--previews DIR]
+// With --faces naming a whole generated tree, the made-up face of the makeup scene is laid on the
+// plain head, shrunk as the hand-over shrinks it.
+// Usage: sparkle-body-previews --out DIR [--previews DIR [--faces TREE]]
 
 #include "Body.h"
 
@@ -9,6 +11,7 @@
 #include "core/Registry.h"
 
 #include "BodyPlacements.h"
+#include "Placements.h"
 
 #include <cairo.h>
 
@@ -48,8 +51,43 @@ std::string n(int k) {
     return std::to_string(k);
 }
 
-void composite(const std::filesystem::path& root, const std::filesystem::path& out, int character,
-               const art::body::Outfit& o, const std::string& name) {
+// The makeup scene's face layer, bottom to top, each picture at its makeup model placement.
+std::vector<std::string> madeUpFace(int character) {
+    const int shade = character + 2;
+    return {"makeup/model/eyeW" + n(character) + ".png", "makeup/eye/" + n(character + 16) + ".png",
+            "makeup/model/" + n(character) + ".png",     "makeup/brow/" + n(character + 16) + ".png",
+            "makeup/eyeshadow/" + n(shade) + ".png",     "makeup/blusher/" + n(shade) + ".png",
+            "makeup/eyeline/" + n(shade) + ".png",       "makeup/lash/" + n(shade) + ".png",
+            "makeup/lipstick/" + n(shade) + ".png"};
+}
+
+// Lays a makeup model picture as the dress-up scene lays the face layer: shrunk by the hand-over
+// scale with the layer's lower-left corner at the hand-over point.
+void paintShrunk(cairo_t* cr, const std::filesystem::path& tree, const std::string& picture) {
+    const auto group = placements::groupOf(picture);
+    const std::filesystem::path file = tree / art::pictureRoot / picture;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+    if (!group || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "sparkle-body-previews: cannot lay %s\n", file.c_str());
+        cairo_surface_destroy(image);
+        return;
+    }
+    const placements::Placement place = placements::place(*group);
+    const double s = placements::body::handOverScale;
+    const auto origin = placements::body::handOverOrigin(placements::body::DeviceClass::iPhone4);
+    cairo_save(cr);
+    cairo_translate(cr, origin.x + s * place.x, 960 - (origin.y + s * (place.y + place.height)));
+    cairo_scale(cr, s, s);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
+void composite(const std::filesystem::path& root, const std::filesystem::path& faces,
+               const std::filesystem::path& out, int character, const art::body::Outfit& o,
+               const std::string& name) {
     std::vector<Layer> layers = {
         {"dress/hair/" + n(o.hairStyle) + "/1-1.png", -10},
         {"dress/model/" + n(character) + ".png", 1},
@@ -79,24 +117,33 @@ void composite(const std::filesystem::path& root, const std::filesystem::path& o
     cairo_t* cr = canvas.cr();
     cairo_set_source_rgb(cr, 1.0, 0.93, 0.96);
     cairo_paint(cr);
-    for (const Layer& layer : layers)
+    for (const Layer& layer : layers) {
+        // The made-up face (z 138) lies between the body's layers and the front hair (z 139).
+        if (layer.z == 139 && !faces.empty()) {
+            for (const std::string& picture : madeUpFace(character)) {
+                paintShrunk(cr, faces, picture);
+            }
+        }
         paintAt(cr, root, layer.picture);
+    }
     canvas.savePng(out / (name + ".png"), art::Opacity::Opaque);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out, previews;
+    std::filesystem::path out, previews, faces;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--out")
             out = argv[i + 1];
         if (arg == "--previews")
             previews = argv[i + 1];
+        if (arg == "--faces")
+            faces = argv[i + 1];
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: sparkle-body-previews --out DIR [--previews DIR]\n");
+        std::fprintf(stderr, "usage: sparkle-body-previews --out DIR [--previews DIR [--faces TREE]]\n");
         return 2;
     }
     art::Registry registry;
@@ -114,13 +161,13 @@ int main(int argc, char** argv) {
     }
     if (!previews.empty()) {
         std::filesystem::create_directories(previews);
-        composite(out, previews, 1, {1, 1, 1, 0, 17, 2, 2, 0, 0, 1, 0}, "girl1-gown");
-        composite(out, previews, 2, {2, 2, 3, 2, 6, 5, 3, 3, 0, 8, 1}, "girl2-cape");
-        composite(out, previews, 3, {1, 4, 9, 0, 8, 6, 1, 0, 1, 7, 0}, "girl3-white");
-        composite(out, previews, 1, {5, 3, 2, 0, 0, 4, 4, 1, 2, 2, 3}, "girl1-curls");
-        composite(out, previews, 2, {3, 1, 11, 0, 3, 9, 6, 0, 0, 5, 2}, "girl2-bob");
-        composite(out, previews, 3, {6, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "girl3-underwear");
-        composite(out, previews, 3, {4, 4, 14, 7, 14, 12, 8, 4, 7, 12, 7}, "girl3-ponytail");
+        composite(out, faces, previews, 1, {1, 1, 1, 0, 17, 2, 2, 0, 0, 1, 0}, "girl1-gown");
+        composite(out, faces, previews, 2, {2, 2, 3, 2, 6, 5, 3, 3, 0, 8, 1}, "girl2-cape");
+        composite(out, faces, previews, 3, {1, 4, 9, 0, 8, 6, 1, 0, 1, 7, 0}, "girl3-white");
+        composite(out, faces, previews, 1, {5, 3, 2, 0, 0, 4, 4, 1, 2, 2, 3}, "girl1-curls");
+        composite(out, faces, previews, 2, {3, 1, 11, 0, 3, 9, 6, 0, 0, 5, 2}, "girl2-bob");
+        composite(out, faces, previews, 3, {6, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "girl3-underwear");
+        composite(out, faces, previews, 3, {4, 4, 14, 7, 14, 12, 8, 4, 7, 12, 7}, "girl3-ponytail");
     }
     return failures == 0 ? 0 : 1;
 }

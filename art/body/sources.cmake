@@ -21,3 +21,12 @@ add_executable(sparkle-body-previews
 target_include_directories(sparkle-body-previews PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(sparkle-body-previews PRIVATE sparkle-placements PkgConfig::CAIRO PkgConfig::LIBPNG PkgConfig::TURBOJPEG)
 sparkle_set_warnings(sparkle-body-previews)
+
+# Composite previews of the girls, with the made-up face from the generated tree:
+# cmake --build <dir> --target body-previews, then open <dir>/previews/body/*.png.
+add_custom_target(body-previews
+  COMMAND sparkle-body-previews --out ${CMAKE_BINARY_DIR}/previews/body/pictures
+          --previews ${CMAKE_BINARY_DIR}/previews/body --faces ${CMAKE_BINARY_DIR}/resources
+  DEPENDS sparkle-body-previews assets
+  COMMENT "Composing the dress-up previews"
+  VERBATIM)
