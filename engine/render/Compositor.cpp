@@ -1,12 +1,11 @@
 #include "engine/render/Compositor.h"
 
-#include "engine/render/PixelKernels.h"
-
 #include <pixman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -149,24 +148,76 @@ bool isWhite(Color3B c) {
 // pixman's component-alpha mask would darken the destination per channel for a tinted OVER, so
 // tint and opacity are baked into a copy of the source rectangle instead: colour * tint * opacity,
 // alpha * opacity, which stays a valid premultiplied pixel.
-const std::vector<uint32_t>& tintedCopy(const Image& source, const IntRect& r, Color3B tint,
+const std::vector<uint32_t>& tintedCopy(const Image& source, const IntRect& rect, Color3B tint,
                                         uint8_t opacity) {
     thread_local std::vector<uint32_t> scratch;
-    scratch.resize(static_cast<size_t>(r.width) * r.height);
-    const uint32_t o = opacity;
-    const uint32_t tr = multiplyChannel(tint.r, o);
-    const uint32_t tg = multiplyChannel(tint.g, o);
-    const uint32_t tb = multiplyChannel(tint.b, o);
-    uint32_t* out = scratch.data();
-    for (int y = 0; y < r.height; ++y) {
-        const uint32_t* in = source.row(r.y + y) + r.x;
-        for (int x = 0; x < r.width; ++x) {
-            const uint32_t p = in[x];
-            *out++ = (multiplyChannel(p >> 24, o) << 24) | (multiplyChannel((p >> 16) & 0xff, tr) << 16) |
-                     (multiplyChannel((p >> 8) & 0xff, tg) << 8) | multiplyChannel(p & 0xff, tb);
+    scratch.resize(static_cast<size_t>(rect.width) * rect.height);
+    // Bytes in memory order B, G, R, A, two pixels at a time in 16-bit vector lanes.
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    const uint16_t b = static_cast<uint16_t>(multiplyChannel(tint.b, opacity));
+    const uint16_t g = static_cast<uint16_t>(multiplyChannel(tint.g, opacity));
+    const uint16_t r = static_cast<uint16_t>(multiplyChannel(tint.r, opacity));
+    const uint16_t a = opacity;
+    const Lanes factors = {b, g, r, a, b, g, r, a};
+    auto scale = [&](Lanes v) {
+        const Lanes t = v * factors + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    for (int y = 0; y < rect.height; ++y) {
+        const uint32_t* in = source.row(rect.y + y) + rect.x;
+        uint32_t* out = scratch.data() + static_cast<size_t>(y) * rect.width;
+        int x = 0;
+        for (; x + 2 <= rect.width; x += 2) {
+            Bytes pair;
+            std::memcpy(&pair, in + x, sizeof(pair));
+            const Bytes scaled = __builtin_convertvector(scale(__builtin_convertvector(pair, Lanes)), Bytes);
+            std::memcpy(out + x, &scaled, sizeof(scaled));
+        }
+        if (x < rect.width) {
+            Bytes pair = {};
+            std::memcpy(&pair, in + x, 4);
+            const Bytes scaled = __builtin_convertvector(scale(__builtin_convertvector(pair, Lanes)), Bytes);
+            std::memcpy(out + x, &scaled, 4);
         }
     }
     return scratch;
+}
+
+// The rows a turned picture really touches, in bands of a few rows, so that pixman's slow
+// general loop skips the empty corners of the bounding box (about half of it at 45 degrees).
+// One pixel of margin keeps the filtered edge.
+bool bandsOfQuad(const Affine& t, float width, float height, const IntRect& changed, int originX, int originY,
+                 pixman_region32_t& region) {
+    constexpr int BAND = 8;
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({width, 0}), t.apply({width, height}),
+                             t.apply({0, height})};
+    std::vector<pixman_box32_t> boxes;
+    for (int top = changed.y; top < changed.y + changed.height; top += BAND) {
+        const int bottom = std::min(top + BAND, changed.y + changed.height);
+        const float y0 = float(top) - 1, y1 = float(bottom) + 1;
+        float minX = 1e30f, maxX = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = corners[i], q = corners[(i + 1) % 4];
+            // The part of edge p-q inside the band, by its end points.
+            const float lowY = std::max(y0, std::min(p.y, q.y));
+            const float highY = std::min(y1, std::max(p.y, q.y));
+            if (lowY > highY) {
+                continue;
+            }
+            for (float y : {lowY, highY}) {
+                const float x = p.y == q.y ? p.x : p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                minX = std::min(minX, p.y == q.y ? std::min(p.x, q.x) : x);
+                maxX = std::max(maxX, p.y == q.y ? std::max(p.x, q.x) : x);
+            }
+        }
+        const int left = std::max(changed.x, static_cast<int>(std::floor(minX)) - 1);
+        const int right = std::min(changed.x + changed.width, static_cast<int>(std::ceil(maxX)) + 1);
+        if (left < right) {
+            boxes.push_back({left - originX, top - originY, right - originX, bottom - originY});
+        }
+    }
+    return pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size())) != 0;
 }
 
 } // namespace
@@ -212,37 +263,6 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     const bool tinted = !isWhite(options.tint);
     const bool translated = placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
-    // pixman's own loops are the fastest for plain and faded whole-pixel draws; everything tinted,
-    // scaled or turned goes through our fused loops (pixman resamples without SIMD, and its
-    // component-alpha mask cannot tint an OVER). Masking by the destination stays with pixman:
-    // it must clear what the source leaves clear.
-    if (fast && options.blend != BlendMode::MaskByDestination && (tinted || !translated)) {
-        const kernels::Modulation modulation{
-            static_cast<uint8_t>(multiplyChannel(options.tint.r, options.opacity)),
-            static_cast<uint8_t>(multiplyChannel(options.tint.g, options.opacity)),
-            static_cast<uint8_t>(multiplyChannel(options.tint.b, options.opacity)), options.opacity};
-        kernels::Operation operation = kernels::Operation::Over;
-        if (options.blend == BlendMode::Erase) {
-            operation = kernels::Operation::OutReverse;
-        } else if (options.blend == BlendMode::Additive) {
-            operation = kernels::Operation::Add;
-        } else if (options.opacity == 255 && placement.shape != Shape::General && source.isOpaque()) {
-            operation = kernels::Operation::Copy;
-        }
-        const kernels::Surface surface{target.pixels(), target.stridePixels()};
-        const kernels::Span span{changed.x, changed.y, changed.width, changed.height};
-        const kernels::Source pixels{source.row(from.y) + from.x, source.stridePixels(), from.width,
-                                     from.height};
-        if (translated) {
-            kernels::blendTranslated(surface, span, pixels, static_cast<int>(placement.transform.tx),
-                                     static_cast<int>(placement.transform.ty), modulation, operation);
-        } else {
-            kernels::blendResampled(surface, span, pixels, placement.transform.inverse(),
-                                    placement.shape != Shape::General, modulation, operation);
-        }
-        return;
-    }
-
     PixmanImage src = [&] {
         if (tinted) {
             const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
@@ -281,9 +301,18 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     pixman_transform_t inverse = toPixman(placement.transform.inverse());
     pixman_image_set_transform(src.get(), &inverse);
+    pixman_region32_t bands;
+    bool banded = false;
     if (placement.shape == Shape::General) {
         pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_NONE);
+        if (fast) {
+            banded = bandsOfQuad(placement.transform, float(from.width), float(from.height), changed, area.x,
+                                 area.y, bands);
+            if (banded) {
+                pixman_image_set_clip_region32(dst.get(), &bands);
+            }
+        }
     } else {
         // Clamping at the edges keeps a scaled picture's border as solid as its inside.
         pixman_image_set_filter(
@@ -294,6 +323,9 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     // The source is sampled at target coordinates, so its origin is given in target pixels.
     pixman_image_composite32(op, src.get(), mask.get(), dst.get(), changed.x, changed.y, 0, 0, destX, destY,
                              changed.width, changed.height);
+    if (banded) {
+        pixman_region32_fini(&bands);
+    }
 }
 
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options) {
