@@ -2,6 +2,7 @@
 
 #include "game/shell/Cclog.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -22,7 +23,8 @@ std::string describeFrame(void* address) {
     Dl_info info{};
     // Each address is a return address: one byte back stays inside the calling function even
     // when the call was its last instruction.
-    if (::dladdr(static_cast<char*>(address) - 1, &info) == 0) {
+    const auto lookup = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) - 1);
+    if (::dladdr(lookup, &info) == 0) {
         return frame;
     }
     if (info.dli_sname != nullptr) {
@@ -50,7 +52,11 @@ _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* user) {
     if (unwinding->count == kMaxFrames) {
         return _URC_END_OF_STACK;
     }
-    unwinding->addresses[unwinding->count++] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    const _Unwind_Ptr address = _Unwind_GetIP(context);
+    if (address == 0) {
+        return _URC_END_OF_STACK;
+    }
+    unwinding->addresses[unwinding->count++] = reinterpret_cast<void*>(address);
     return _URC_NO_REASON;
 }
 
