@@ -2,6 +2,7 @@
 // makeup scenes do, at their placements, and writes the composites as PNGs for a look.
 // Usage: sparkle-face-preview --assets DIR --out DIR   (DIR of --assets holds "assets/iPhone/")
 
+#include "BodyPlacements.h"
 #include "Placements.h"
 
 #include <cairo.h>
@@ -50,6 +51,69 @@ bool compose(const std::filesystem::path& root, const std::vector<Layer>& layers
         cairo_paint(cr);
         cairo_surface_destroy(image);
     }
+    cairo_surface_write_to_png(target, out.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    return ok;
+}
+
+// Paints the picture at `file` with its lower-left corner at (x, y) of a y-up space.
+bool paintAt(cairo_t* cr, const std::filesystem::path& file, double x, double y) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+    const bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y + cairo_image_surface_get_height(image));
+        cairo_scale(cr, 1, -1);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        std::fprintf(stderr, "sparkle-face-preview: cannot read %s\n", file.c_str());
+    }
+    cairo_surface_destroy(image);
+    return ok;
+}
+
+// The dress-up model with the made-up face layers laid over the plain head at the hand-over
+// scale and origin, drawn 3 times larger around the head.
+bool handOver(const std::filesystem::path& root, int c, const std::vector<Layer>& face,
+              const std::filesystem::path& out) {
+    namespace body = placements::body;
+    const int zoom = 3, width = 150 * zoom, height = 170 * zoom;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0.98, 0.9, 0.92);
+    cairo_paint(cr);
+    // y up, the view's lower-left corner at dress model (305, 760).
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, zoom, -zoom);
+    cairo_translate(cr, -305, -760);
+    const std::filesystem::path pictures = root / "assets/iPhone";
+    const std::string n = std::to_string(c);
+    const body::Box bodyBox = body::box(body::Group::Body), headBox = body::box(body::Group::Head);
+    // The default hair of each character: style 1, 2, 1 in colour 1, 2, 4.
+    const std::string style = c == 2 ? "2" : "1", colour = c == 1 ? "1" : c == 2 ? "2" : "4";
+    const body::Box back = body::box(body::Group::HairBack), front = body::box(body::Group::HairFront);
+    bool ok = paintAt(cr, pictures / ("dress/hair/" + style + "/1-1.png"), back.x, back.y);
+    ok &= paintAt(cr, pictures / ("dress/model/" + n + ".png"), bodyBox.x, bodyBox.y);
+    ok &= paintAt(cr, pictures / ("dress/model/" + n + "h.png"), headBox.x, headBox.y);
+    const pl::Point origin = pl::handOverOrigin(pl::Device::iPhone4);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, pl::handOverScale, pl::handOverScale);
+    for (const Layer& layer : face) {
+        const auto group = pl::groupOf(layer.picture);
+        if (!group) {
+            continue;
+        }
+        const pl::Placement place = pl::place(*group);
+        ok &= paintAt(cr, pictures / layer.picture, place.x + layer.dx, place.y + layer.dy);
+    }
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, zoom, -zoom);
+    cairo_translate(cr, -305, -760);
+    ok &= paintAt(cr, pictures / ("dress/hair/" + style + "/" + colour + ".png"), front.x, front.y);
     cairo_surface_write_to_png(target, out.c_str());
     cairo_destroy(cr);
     cairo_surface_destroy(target);
@@ -141,6 +205,16 @@ int main(int argc, char** argv) {
                                      {"makeup/earring/" + std::to_string(c * 5) + ".png"},
                                      {"spa/towel" + n + ".png"}};
         ok &= compose(assets, makeup, out / ("makeup-" + n + ".png"));
+
+        // In dress-up the towel is hidden and the face layers lie over the plain head.
+        std::vector<Layer> carried;
+        for (const Layer& layer : makeup) {
+            if (layer.picture.rfind("spa/model/", 0) != 0 && layer.picture.rfind("spa/towel", 0) != 0) {
+                carried.push_back(layer);
+            }
+        }
+        carried[1].dx = 0;
+        ok &= handOver(assets, c, carried, out / ("dress-" + n + ".png"));
     }
     return ok ? 0 : 1;
 }
