@@ -44,7 +44,7 @@ void addNavigation(Registry& registry, const std::string& name, int width, int h
 void addTile(Registry& registry, const std::string& name, int size, Rgb rim, Category category) {
     addPicture(registry, name, size, size, [rim, category](cairo_t* cr, double w, double h) {
         tile(cr, 0, 0, w, h, rim);
-        categorySymbol(cr, w / 2, h / 2, w * 0.66, category);
+        categorySymbol(cr, w / 2, h / 2, w * 0.74, category);
     });
 }
 

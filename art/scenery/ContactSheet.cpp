@@ -88,7 +88,10 @@ bool writeSheet(const fs::path& tree, const fs::path& folder, std::vector<fs::pa
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    const std::string title = fs::relative(folder, tree).string();
+    std::string title = fs::relative(folder, tree).string();
+    if (title == ".") {
+        title = fs::absolute(tree).lexically_normal().filename().string();
+    }
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 18);
     cairo_set_source_rgb(cr, 0.35, 0.23, 0.29);
@@ -159,6 +162,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& [folder, files] : folders) {
         std::string name = fs::relative(folder, in).string();
+        if (name == ".") { // pictures right in the input folder
+            name = fs::absolute(in).lexically_normal().filename().string();
+        }
         std::replace(name.begin(), name.end(), '/', '_');
         if (!writeSheet(in, folder, files, out / (name + ".png"))) {
             std::fprintf(stderr, "sparkle-art-contact: cannot write the sheet of %s\n", folder.c_str());
