@@ -2,9 +2,12 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
+#include "host/common/AndroidResourceView.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace sparkle {
 
@@ -21,13 +24,25 @@ Platform targetPlatformOf(HostPlatform platform) {
 }
 
 Status setUpEngine(const HostOptions& options) {
+    // The Android flavour looks at a view of the tree, kept until the program ends.
+    static std::unique_ptr<AndroidResourceView> androidView;
+    androidView.reset();
+
     std::error_code error;
+    std::string resourceRoot = options.assets;
     if (!std::filesystem::is_directory(options.assets, error)) {
         std::fprintf(stderr, "sparkle-salon: warning: resource folder not found: %s\n",
                      options.assets.c_str());
+    } else if (options.platform == HostPlatform::Android) {
+        Result<std::unique_ptr<AndroidResourceView>> view = AndroidResourceView::create(options.assets);
+        if (!view) {
+            return Error{view.error()};
+        }
+        androidView = std::move(view.value());
+        resourceRoot = androidView->root();
     }
     FileUtils& files = FileUtils::getInstance();
-    files.setResourceRoot(options.assets);
+    files.setResourceRoot(resourceRoot);
     files.addSearchPath("assets");
     if (Status status = files.setWritablePath(options.writable); !status) {
         return status;

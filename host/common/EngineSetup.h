@@ -11,7 +11,8 @@ namespace sparkle {
 Platform targetPlatformOf(HostPlatform platform);
 
 // A missing resource folder is only a warning (written to standard error): the demo needs no
-// files and the game reports each one it misses.
+// files and the game reports each one it misses. On the Android platform the resource root is
+// an AndroidResourceView of the folder.
 Status setUpEngine(const HostOptions& options);
 
 } // namespace sparkle

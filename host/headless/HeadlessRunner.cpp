@@ -4,10 +4,9 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Random.h"
 #include "engine/render/Codec.h"
-#include "host/common/AndroidResourceView.h"
 #include "host/common/DemoScene.h"
+#include "host/common/EngineSetup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,22 +26,6 @@ const char* const BUILT_IN_DEMO_SCRIPT = "# the built-in demo\n"
                                          "wait 1\n"
                                          "screenshot demo-3.png\n";
 
-namespace {
-
-Platform targetPlatformOf(HostPlatform platform) {
-    switch (platform) {
-    case HostPlatform::IOS:
-        return Platform::IOS;
-    case HostPlatform::Android:
-        return Platform::Android;
-    case HostPlatform::Desktop:
-        break;
-    }
-    return Platform::Desktop;
-}
-
-} // namespace
-
 void HeadlessRunner::fail(const std::string& message) const {
     std::fprintf(stderr, "sparkle-salon: %s\n", message.c_str());
 }
@@ -60,36 +43,14 @@ bool HeadlessRunner::setUp() {
         }
     }
 
-    std::error_code error;
-    std::string resourceRoot = options_.assets;
-    if (!std::filesystem::is_directory(options_.assets, error)) {
-        // The demo needs no files, and the game reports each one it misses.
-        fail("warning: resource folder not found: " + options_.assets);
-    } else if (options_.platform == HostPlatform::Android) {
-        Result<std::unique_ptr<AndroidResourceView>> view = AndroidResourceView::create(options_.assets);
-        if (!view) {
-            fail(view.error());
-            return false;
-        }
-        androidView_ = std::move(view.value());
-        resourceRoot = androidView_->root();
-    }
-    FileUtils& files = FileUtils::getInstance();
-    files.setResourceRoot(resourceRoot);
-    files.addSearchPath("assets");
-    if (Status status = files.setWritablePath(options_.writable); !status) {
+    if (Status status = setUpEngine(options_); !status) {
         fail(status.error());
         return false;
     }
-
+    const FileUtils& files = FileUtils::getInstance();
     screenshotFolder_ =
         options_.screenshots.empty() ? files.getWritablePath() + "screenshots" : options_.screenshots;
 
-    Random::shared().seed(options_.seed.value_or(1));
-
-    Director& director = Director::instance();
-    director.setTargetPlatform(targetPlatformOf(options_.platform));
-    director.setFrameSize(frameSizeInPixels(options_.device, options_.landscape));
     return true;
 }
 

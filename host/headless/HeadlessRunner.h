@@ -5,10 +5,7 @@
 #include "host/common/HostContext.h"
 #include "host/headless/Script.h"
 
-#include "host/common/AndroidResourceView.h"
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace sparkle {
@@ -36,7 +33,6 @@ private:
     void fail(const std::string& message) const;
 
     const HostOptions& options_;
-    std::unique_ptr<AndroidResourceView> androidView_;
     std::string screenshotFolder_;
     std::string scriptName_;
 };
