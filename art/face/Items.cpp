@@ -190,6 +190,23 @@ void flower(cairo_t* cr, double x, double y, double r, Rgb petals, Rgb middle) {
     outline(cr, 1.5);
 }
 
+// A crescent moon facing right: a disc with a smaller disc taken out, outlined.
+void moon(cairo_t* cr, double x, double y, double r, Rgb color) {
+    cairo_push_group(cr);
+    cairo_arc(cr, x, y, r + 2, 0, 2 * pi);
+    setColor(cr, palette::outline);
+    cairo_fill(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * pi);
+    fillVertical(cr, darker(color, 0.15), lighter(color, 0.3), y - r, y + r);
+    cairo_new_path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, x + r * 0.55, y + r * 0.2, r * 0.78, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 // ---- Necklace parts.
 
 // The chain's curve around the neck, t from 0 (left end) to 1 (right end).
@@ -218,9 +235,22 @@ void chain(cairo_t* cr, double drop, Rgb color, double width) {
     cairo_stroke(cr);
 }
 
+// `count` beads spaced evenly along the chain's length.
 void beads(cairo_t* cr, double drop, int count, double r, const Rgb* colors, int colorCount) {
+    constexpr int samples = 200;
+    std::array<double, samples + 1> length{};
+    for (int i = 1; i <= samples; ++i) {
+        const pl::Point a = chainPoint((i - 1) / double(samples), drop),
+                        b = chainPoint(i / double(samples), drop);
+        length[size_t(i)] = length[size_t(i - 1)] + std::hypot(b.x - a.x, b.y - a.y);
+    }
+    int at = 0;
     for (int i = 0; i < count; ++i) {
-        const pl::Point p = chainPoint((i + 0.5) / count, drop);
+        const double want = length[samples] * (i + 0.5) / count;
+        while (at < samples && length[size_t(at)] < want) {
+            ++at;
+        }
+        const pl::Point p = chainPoint(at / double(samples), drop);
         gem(cr, p.x, p.y, r, colors[i % colorCount]);
     }
 }
@@ -471,11 +501,8 @@ void drawEarring(cairo_t* cr, int k, double x, double y) {
         fillShaded(cr, palette::pinkDeep, y - 48, y - 34, 1.5);
         break;
     case 12:
-        cairo_arc(cr, x, y - 22, 18, -pi * 0.5, pi * 0.5);
-        cairo_arc_negative(cr, x + 8, y - 22, 14, pi * 0.5, -pi * 0.5);
-        cairo_close_path(cr);
-        fillShaded(cr, palette::gold, y - 40, y - 4, 2);
-        link(cr, x, y, y - 4);
+        link(cr, x, y, y - 6);
+        moon(cr, x, y - 22, 16, palette::gold);
         break;
     case 13:
         gem(cr, x, y - 2, 5, palette::gold);
@@ -567,10 +594,7 @@ void drawNecklaceItem(cairo_t* cr, int k) {
         break;
     default:
         chain(cr, 54, rgb(0xdfe6ee), 3);
-        cairo_arc(cr, x, y - 16, 18, pi * 0.2, pi * 1.8);
-        cairo_arc_negative(cr, x + 9, y - 12, 15, pi * 1.7, pi * 0.3);
-        cairo_close_path(cr);
-        fillShaded(cr, palette::lemon, y - 34, y + 2, 2.5);
+        moon(cr, x, y - 16, 18, palette::lemon);
         sparkle(cr, x + 16, y - 24, 8, palette::white);
         break;
     }
