@@ -27,7 +27,7 @@ std::shared_ptr<Texture> drop() {
 }
 
 // A spray like the shower's: a steady stream of `count` particles alive at once.
-std::shared_ptr<ParticleSystem> spray(int count, bool additive) {
+std::shared_ptr<ParticleSystem> spray(int count, bool additive, int spin = 90) {
     ParticleConfig c;
     c.maxParticles = count;
     c.life = 1.0f;
@@ -42,7 +42,7 @@ std::shared_ptr<ParticleSystem> spray(int count, bool additive) {
     c.startColor = {0.7f, 0.85f, 1, 1};
     c.endColor = {0.7f, 0.85f, 1, 0.2f};
     c.startSpin = 0;
-    c.endSpin = 90;
+    c.endSpin = static_cast<float>(spin);
     c.gravity = {0, -300};
     if (additive) {
         c.blendDestination = ParticleBlendFactor::One;
@@ -65,7 +65,7 @@ void BM_ParticlesStep(benchmark::State& state) {
 BENCHMARK(BM_ParticlesStep)->Arg(200)->Arg(400);
 
 void BM_ParticlesDraw(benchmark::State& state) {
-    auto system = spray(static_cast<int>(state.range(0)), state.range(1) != 0);
+    auto system = spray(static_cast<int>(state.range(0)), state.range(1) == 1, state.range(1) == 2 ? 0 : 90);
     auto frame = Image::create(640, 1136);
     frame->fill(0xff406080);
     for (auto _ : state) {
@@ -74,7 +74,8 @@ void BM_ParticlesDraw(benchmark::State& state) {
     }
     state.counters["particles"] = static_cast<double>(system->getParticleCount());
 }
-BENCHMARK(BM_ParticlesDraw)->Args({200, 0})->Args({400, 0})->Args({200, 1});
+// Second argument: 0 turning particles, 1 the same added, 2 particles that do not turn.
+BENCHMARK(BM_ParticlesDraw)->Args({200, 0})->Args({400, 0})->Args({200, 1})->Args({200, 2});
 
 void BM_ParticleFrameMemcpy(benchmark::State& state) {
     std::vector<uint32_t> from(640 * 1136, 0xff406080), to(640 * 1136);

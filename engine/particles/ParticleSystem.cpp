@@ -16,6 +16,11 @@ namespace {
 
 constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
 
+// Spinning particles are drawn from copies of their texture turned in steps of 360/32 degrees:
+// a turned draw costs several times a scaled one, and a step of 11 degrees does not show on
+// particles this small.
+constexpr int ROTATION_STEPS = 32;
+
 // A value spread evenly within its variance either side.
 float spread(float value, float variance) {
     return variance == 0 ? value : value + variance * Random::shared().range(-1.0f, 1.0f);
@@ -225,35 +230,63 @@ void ParticleSystem::update(float dt) {
     }
 }
 
+const Image& ParticleSystem::turnedTexture(int step) {
+    const Image& base = *texture_->image;
+    if (step == 0) {
+        return base;
+    }
+    if (turned_.empty()) {
+        turned_.resize(ROTATION_STEPS);
+    }
+    std::shared_ptr<Image>& turned = turned_[static_cast<size_t>(step)];
+    if (!turned) {
+        const auto width = static_cast<float>(base.width());
+        const auto height = static_cast<float>(base.height());
+        const int side = static_cast<int>(std::ceil(std::sqrt(width * width + height * height)));
+        turned = Image::create(side, side);
+        // Pixels y down: turning clockwise on screen is the same matrix with the angle negated.
+        const float half = static_cast<float>(side) / 2;
+        DrawOptions options;
+        options.transform =
+            Affine::translation(half, half) *
+            Affine::rotationClockwiseDegrees(-360.0f * static_cast<float>(step) / ROTATION_STEPS) *
+            Affine::translation(-width / 2, -height / 2);
+        drawImage(*turned, base, IntRect{0, 0, base.width(), base.height()}, options);
+    }
+    return *turned;
+}
+
 void ParticleSystem::draw(RenderContext& context, const DrawState& state) {
     if (!texture_ || !texture_->image || particles_.empty()) {
         return;
     }
-    const Image& image = *texture_->image;
-    const auto width = static_cast<float>(image.width());
-    const auto height = static_cast<float>(image.height());
-    const float longest = std::max(width, height);
-    const IntRect source{0, 0, image.width(), image.height()};
+    const Image& base = *texture_->image;
+    const float longest = static_cast<float>(std::max(base.width(), base.height()));
     DrawOptions options;
     options.blend =
         blendModeFor(BlendFunc{blendFactorOf(config_.blendSource), blendFactorOf(config_.blendDestination)});
     options.clip = Renderer::pixelClip(state);
-    // Picture pixels (y down) centred on the particle, sized by its longest side.
-    const Affine centred{1, 0, 0, -1, -width / 2, height / 2};
     for (const Particle& p : particles_) {
         if (p.size <= 0 || p.color.a <= 0) {
             continue;
         }
+        const float turns = p.spin / 360.0f;
+        const int step =
+            static_cast<int>(std::lround((turns - std::floor(turns)) * ROTATION_STEPS)) % ROTATION_STEPS;
+        const Image& image = turnedTexture(step);
+        const auto width = static_cast<float>(image.width());
+        const auto height = static_cast<float>(image.height());
+        // Picture pixels (y down) centred on the particle, sized by the texture's longest side.
         const Vec2 at = toNodeSpace(p.position);
         const float scale = p.size / longest;
-        const Affine placement = Affine::translation(at.x, at.y) * Affine::rotationClockwiseDegrees(p.spin) *
-                                 Affine::scaling(scale, scale) * centred;
+        const Affine placement = Affine::translation(at.x, at.y) * Affine::scaling(scale, scale) *
+                                 Affine{1, 0, 0, -1, -width / 2, height / 2};
         options.transform = state.transform * placement;
         options.opacity = static_cast<uint8_t>(std::lround(p.color.a * static_cast<float>(state.opacity)));
         options.tint = {static_cast<uint8_t>(std::lround(p.color.r * state.color.r)),
                         static_cast<uint8_t>(std::lround(p.color.g * state.color.g)),
                         static_cast<uint8_t>(std::lround(p.color.b * state.color.b))};
-        drawImage(context.target(), image, source, options);
+        drawImage(context.target(), image, IntRect{0, 0, image.width(), image.height()}, options);
     }
 }
 

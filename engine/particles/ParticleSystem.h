@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace sparkle {
+class Image;
+}
+
+namespace sparkle {
 
 class ParticleSystem : public Node {
 public:
@@ -56,11 +60,14 @@ private:
     };
 
     void emit();
+    // The texture turned by one of ROTATION_STEPS steps, made on first use.
+    const Image& turnedTexture(int step);
     Vec2 emissionOrigin() const;
     Vec2 toNodeSpace(Vec2 stored) const;
 
     ParticleConfig config_;
     std::shared_ptr<Texture> texture_;
+    std::vector<std::shared_ptr<Image>> turned_;
     std::vector<Particle> particles_;
     bool active_ = false;
     bool autoRemoveOnFinish_ = false;
