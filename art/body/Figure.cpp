@@ -35,14 +35,18 @@ Rgb hairColour(int colour) {
     return colours[static_cast<size_t>(std::clamp(colour, 1, 4) - 1)];
 }
 
+Points armOutline() {
+    return {{46, 744}, {59, 722}, {64, 680}, {68, 622}, {76, 560}, {79, 522}, {89, 504},
+            {87, 480}, {76, 469}, {67, 482}, {67, 522}, {59, 568}, {51, 625}, {41, 690}};
+}
+
 void drawBody(cairo_t* cr, int character) {
     const Look& l = look(character);
     const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Arms first: the torso's edge overlaps their tops.
     for (int side : {1, -1}) {
-        Points arm = {{46, 744}, {57, 722}, {62, 680}, {66, 622}, {74, 560}, {78, 522}, {88, 504},
-                      {86, 480}, {76, 470}, {68, 482}, {68, 522}, {60, 568}, {53, 625}, {42, 690}};
+        Points arm = armOutline();
         for (auto& [x, y] : arm) {
             x = cx + side * x;
         }
@@ -56,32 +60,14 @@ void drawBody(cairo_t* cr, int character) {
         cairo_stroke(cr);
     }
     // Neck, torso and legs in one outline.
-    const Points half = {{0, 560},
-                         {9, 796},
-                         {10, 754},
-                         {24, 746},
-                         {shoulderHalf, 738},
-                         {44, 712},
-                         {38, 690},
-                         {33, 660},
-                         {waistHalf, waistY},
-                         {36, 605},
-                         {hipHalf, hipY},
-                         {44, 540},
-                         {38, 450},
-                         {30, 368},
-                         {31, 300},
-                         {25, 200},
-                         {19, ankleY},
-                         {27, 126},
-                         {20, soleY},
-                         {6, soleY},
-                         {8, 150},
-                         {8, 250},
-                         {9, 365},
-                         {6, 470},
-                         {2, 538}};
-    Points outline = mirrored(cx, Points(half.begin() + 1, half.end()));
+    // clang-format off
+    const Points half = {
+        {9, 796}, {10, 754}, {24, 746}, {shoulderHalf, 738}, {45, 712}, {39, 690}, {34, 660},
+        {waistHalf, waistY}, {37, 605}, {hipHalf + 2, hipY}, {47, 540}, {42, 450}, {33, 368},
+        {35, 300}, {28, 210}, {21, 152}, {28, 128}, {22, soleY}, {5, soleY}, {6, 152},
+        {5, 250}, {6, 365}, {4, 470}, {2, 536}};
+    // clang-format on
+    Points outline = mirrored(cx, half);
     spline(cr, outline);
     fillSoft(cr, l.skin, line);
     // Soft details: collarbones, knees, navel.

@@ -32,6 +32,13 @@ struct DressCut {
     bool sash;
 };
 
+// The skirt's cut, chosen per dress below.
+enum class Skirt { ALine, Ball, Mermaid, Tutu };
+constexpr std::array<Skirt, 18> skirtOf = {
+    Skirt::Ball,  Skirt::ALine,   Skirt::Ball,  Skirt::ALine, Skirt::Tutu, Skirt::ALine,
+    Skirt::ALine, Skirt::Mermaid, Skirt::Ball,  Skirt::ALine, Skirt::Tutu, Skirt::ALine,
+    Skirt::ALine, Skirt::Ball,    Skirt::ALine, Skirt::Tutu,  Skirt::Ball, Skirt::Ball};
+
 const std::array<DressCut, 18> dresses = {{
     {rgb(0xff9cc8), palette::gold, 118, 140, Neck::Round, Pattern::Sparkles, 3, false},
     {rgb(0x8ccfff), palette::white, 360, 92, Neck::Straps, Pattern::Dots, 1, true},
@@ -85,7 +92,7 @@ void bodicePath(cairo_t* cr, Neck neck) {
                                  {0, waistY - 6}}));
         break;
     case Neck::Halter:
-        spline(cr, mirrored(cx, {{0, 704},
+        spline(cr, mirrored(cx, {{0, 738},
                                  {9, 752},
                                  {16, 752},
                                  {36, 704},
@@ -108,14 +115,33 @@ void bodicePath(cairo_t* cr, Neck neck) {
     }
 }
 
-Points skirtPoints(const DressCut& d) {
+Points skirtPoints(const DressCut& d, Skirt cut) {
     const double cx = centreX;
     Points right;
     const double top = waistY + 4;
     const double span = top - d.hemY;
     right.emplace_back(waistHalf + 2, top);
-    right.emplace_back(hipHalf + 6, hipY + 4);
-    right.emplace_back(std::max(hipHalf + 8, d.hemHalf * 0.75), d.hemY + span * 0.35);
+    switch (cut) {
+    case Skirt::ALine:
+        right.emplace_back(hipHalf + 6, hipY + 4);
+        right.emplace_back(std::max(hipHalf + 8, d.hemHalf * 0.75), d.hemY + span * 0.35);
+        break;
+    case Skirt::Ball: // a full bell that billows out from the hips
+        right.emplace_back(hipHalf + 18, hipY + 6);
+        right.emplace_back(d.hemHalf * 0.84, d.hemY + span * 0.5);
+        right.emplace_back(d.hemHalf * 0.98, d.hemY + 34);
+        break;
+    case Skirt::Mermaid: // close to the knees, then a flared tail
+        right.emplace_back(hipHalf + 4, hipY);
+        right.emplace_back(42, 400);
+        right.emplace_back(38, 300);
+        right.emplace_back(d.hemHalf * 0.75, 190);
+        break;
+    case Skirt::Tutu: // puffed tulle
+        right.emplace_back(d.hemHalf * 0.8, waistY - 40);
+        right.emplace_back(d.hemHalf * 1.02, d.hemY + 30);
+        break;
+    }
     right.emplace_back(d.hemHalf, d.hemY + 6);
     Points out;
     for (auto& [dx, y] : right)
@@ -125,7 +151,8 @@ Points skirtPoints(const DressCut& d) {
     for (int i = 0; i <= scallops; ++i) {
         const double x = cx + d.hemHalf - i * (2 * d.hemHalf / scallops);
         const double sag = std::sin(i * pi / scallops) * 5; // the middle hangs a little lower
-        out.emplace_back(x, d.hemY + (i % 2 == 0 ? 4 : -2) - sag);
+        const double wave = cut == Skirt::Tutu ? (i % 2 == 0 ? 8 : -6) : (i % 2 == 0 ? 4 : -2);
+        out.emplace_back(x, d.hemY + wave - (cut == Skirt::Tutu ? 0 : sag));
     }
     for (auto it = right.rbegin(); it != right.rend(); ++it)
         out.emplace_back(cx - it->first, it->second);
@@ -135,8 +162,8 @@ Points skirtPoints(const DressCut& d) {
 void pattern(cairo_t* cr, Pattern p, Rgb colour, double y0, double y1) {
     const double cx = centreX;
     int row = 0;
-    for (double y = y1 - 18; y > y0; y -= 28, ++row) {
-        for (double x = cx - 160 + (row % 2) * 14; x < cx + 160; x += 28) {
+    for (double y = y1 - 18; y > y0; y -= 34, ++row) {
+        for (double x = cx - 170 + (row % 2) * 17; x < cx + 170; x += 34) {
             switch (p) {
             case Pattern::Dots:
                 draw::ellipse(cr, x, y, 4, 4);
@@ -210,7 +237,8 @@ void drawDress(cairo_t* cr, int item) {
         cairo_stroke(cr);
     }
     // Skirt, with its pattern and tiers.
-    const Points skirt = skirtPoints(d);
+    const Skirt cut = pick(skirtOf, item);
+    const Points skirt = skirtPoints(d, cut);
     spline(cr, skirt);
     draw::fillVertical(cr, draw::darker(d.main, 0.16), draw::lighter(d.main, 0.12), d.hemY, waistY);
     cairo_save(cr);
@@ -447,18 +475,35 @@ void drawCrown(cairo_t* cr, int item) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (c.shape) {
     case CrownShape::Tiara: {
-        cairo_move_to(cr, cx - 40, base - 6);
-        cairo_curve_to(cr, cx - 30, base + 22, cx - 12, base + 44, cx, base + 52);
-        cairo_curve_to(cr, cx + 12, base + 44, cx + 30, base + 22, cx + 40, base - 6);
-        cairo_curve_to(cr, cx + 20, base + 4, cx - 20, base + 4, cx - 40, base - 6);
-        cairo_close_path(cr);
-        metalFill(cr, c.metal, base - 6, base + 52);
-        gem(cr, cx, base + 22, 8, c.gem);
-        for (int side : {1, -1}) {
-            gem(cr, cx + side * 20, base + 12, 4.5, c.gem2);
-            bead(cr, cx + side * 31, base + 5, 2.5, palette::white, 0.6);
+        // a band with five rounded spires, the middle one tallest
+        const double peaks[5][2] = {{-30, 14}, {-15, 28}, {0, 46}, {15, 28}, {30, 14}};
+        cairo_move_to(cr, cx - 42, base - 6);
+        cairo_curve_to(cr, cx - 42, base + 4, cx - 40, base + 8, cx - 38, base + 8);
+        for (const auto& [px, h] : peaks) {
+            cairo_curve_to(cr, cx + px - 8, base + 8, cx + px - 4, base + h - 6, cx + px, base + h);
+            cairo_curve_to(cr, cx + px + 4, base + h - 6, cx + px + 8, base + 8, cx + px + 7.5, base + 8);
         }
-        bead(cr, cx, base + 50, 3.5, palette::white, 0.8);
+        cairo_curve_to(cr, cx + 40, base + 8, cx + 42, base + 4, cx + 42, base - 6);
+        cairo_curve_to(cr, cx + 20, base + 2, cx - 20, base + 2, cx - 42, base - 6);
+        cairo_close_path(cr);
+        metalFill(cr, c.metal, base - 6, base + 46);
+        // filigree hearts in the spires
+        for (const auto& [px, h] : peaks) {
+            if (h > 20) {
+                draw::heart(cr, cx + px, base + h * 0.45, h * 0.32);
+                draw::setColor(cr, draw::darker(c.metal, 0.3), 0.8);
+                cairo_set_line_width(cr, 1.2);
+                cairo_stroke(cr);
+            }
+        }
+        gem(cr, cx, base + 20, 8, c.gem);
+        for (int side : {1, -1}) {
+            gem(cr, cx + side * 15, base + 8, 4.5, c.gem2);
+            bead(cr, cx + side * 30, base + 15, 2.6, palette::white, 0.6);
+            bead(cr, cx + side * 15, base + 30, 2.6, palette::white, 0.6);
+        }
+        bead(cr, cx, base + 48, 3.6, palette::white, 0.8);
+        draw::sparkle(cr, cx + 18, base + 44, 10);
         break;
     }
     case CrownShape::Points:
@@ -992,8 +1037,7 @@ void drawGloves(cairo_t* cr, int item) {
     const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int side : {1, -1}) {
-        Points arm = {{62, 680}, {66, 622}, {74, 560}, {78, 522}, {88, 504}, {86, 480},
-                      {76, 470}, {68, 482}, {68, 522}, {60, 568}, {53, 625}, {44, 690}};
+        Points arm = armOutline();
         for (auto& [x, y] : arm)
             x = cx + side * x;
         cairo_save(cr);

@@ -22,6 +22,9 @@ Points mirrored(double cx, const Points& rightHalf);
 void fillSoft(cairo_t* cr, Rgb base, double outlineWidth, double rim = 9, double rimAlpha = 0.28);
 // Fills with a vertical gradient (darker below) and shades the rim like fillSoft.
 void fillSoftGradient(cairo_t* cr, Rgb base, double y0, double y1, double outlineWidth);
+// The right arm from the shoulder round the hand and back up to the armpit, as offsets (dx, y)
+// from the centre line; the left arm mirrors it.
+Points armOutline();
 // A gem: a faceted round stone with a glint.
 void gem(cairo_t* cr, double x, double y, double r, Rgb color);
 // A pearl or bead with a highlight.
