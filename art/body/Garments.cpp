@@ -1,4 +1,5 @@
 #include "Body.h"
+#include "Icons.h"
 #include "Shapes.h"
 
 #include "core/Draw.h"
@@ -1183,6 +1184,125 @@ void drawShoes(cairo_t* cr, int item) {
         default:
             break;
         }
+    }
+}
+
+// The icon shows a shoe from the side, which tells the kinds apart far better than the front
+// view the model wears: toe to the right, sole on y 0.
+void drawShoeIcon(cairo_t* cr, int item) {
+    const ShoeCut& s = pick(shoes, item);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const bool heeled = s.shape == ShoeShape::Heels || s.shape == ShoeShape::Glass;
+    const double lift = heeled ? 34 : 0; // the heel's height under the back of the foot
+    auto upper = [&](double heelTop) {
+        cairo_move_to(cr, 2, lift);
+        cairo_line_to(cr, 0, lift + heelTop);
+        cairo_curve_to(cr, 20, lift + heelTop - 4, 44, 16 + lift * 0.4, 62, 18 + lift * 0.3);
+        cairo_curve_to(cr, 84, 28, 108, 18, 106, 4);
+        cairo_curve_to(cr, 104, -2, 90, 0, 80, 0);
+        cairo_curve_to(cr, 50, 0, 20, lift * 0.6, 2, lift);
+        cairo_close_path(cr);
+    };
+    auto opening = [&](double heelTop) {
+        cairo_move_to(cr, 6, lift + heelTop - 3);
+        cairo_curve_to(cr, 24, lift + heelTop - 18, 48, 14 + lift * 0.3, 60, 17 + lift * 0.3);
+        cairo_curve_to(cr, 44, 20 + lift * 0.4, 20, lift + heelTop - 2, 6, lift + heelTop - 3);
+        cairo_close_path(cr);
+        draw::setColor(cr, draw::darker(s.colour, 0.45));
+        cairo_fill(cr);
+    };
+    auto sole = [&] {
+        cairo_move_to(cr, 2, lift);
+        cairo_curve_to(cr, 20, lift * 0.6, 50, -2, 80, -2);
+        cairo_line_to(cr, 100, -2);
+        cairo_line_to(cr, 100, 3);
+        cairo_curve_to(cr, 60, 3, 24, lift * 0.6 + 5, 2, lift + 5);
+        cairo_close_path(cr);
+        draw::fillFlat(cr, draw::darker(s.colour, 0.3), 1.6);
+    };
+    switch (s.shape) {
+    case ShoeShape::Boots:
+        cairo_move_to(cr, 2, 0);
+        cairo_line_to(cr, 4, 100);
+        cairo_line_to(cr, 44, 100);
+        cairo_curve_to(cr, 44, 60, 46, 34, 60, 28);
+        cairo_curve_to(cr, 84, 26, 108, 18, 106, 4);
+        cairo_curve_to(cr, 104, -2, 90, 0, 80, 0);
+        cairo_close_path(cr);
+        fillSoftGradient(cr, s.colour, 0, 100, 2.4);
+        spline(cr, {{2, 108}, {46, 108}, {46, 92}, {2, 92}});
+        fillSoft(cr, s.trim, 2.0, 4);
+        sole();
+        break;
+    case ShoeShape::Sandals:
+        cairo_rectangle(cr, 0, 0, 104, 9);
+        draw::fillFlat(cr, draw::darker(s.colour, 0.15), 2.0);
+        for (const auto& [x, r] : {std::pair{24.0, 20.0}, std::pair{70.0, 16.0}}) {
+            cairo_arc(cr, x, 9, r, 0, pi);
+            draw::setColor(cr, palette::outline);
+            cairo_set_line_width(cr, 9);
+            cairo_stroke(cr);
+            cairo_arc(cr, x, 9, r, 0, pi);
+            draw::setColor(cr, s.colour);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+        }
+        draw::ellipse(cr, 70, 25, 7, 7);
+        draw::fillFlat(cr, s.trim, 1.6);
+        break;
+    case ShoeShape::Sneakers:
+        spline(cr, {{0, 4}, {2, 40}, {30, 48}, {58, 36}, {96, 26}, {108, 10}, {100, 0}, {50, 0}});
+        fillSoftGradient(cr, s.colour, 0, 48, 2.4);
+        draw::roundedRect(cr, -2, -4, 112, 12, 6);
+        draw::fillFlat(cr, s.trim, 2.0);
+        draw::setColor(cr, s.trim);
+        cairo_set_line_width(cr, 3);
+        for (double x : {38.0, 48.0, 58.0}) {
+            cairo_move_to(cr, x, 38 - (x - 38) * 0.3);
+            cairo_line_to(cr, x + 8, 30 - (x - 38) * 0.3);
+        }
+        cairo_stroke(cr);
+        draw::star(cr, 22, 24, 8, 3.5);
+        draw::fillFlat(cr, s.trim, 1.2);
+        break;
+    default: {
+        if (heeled) {
+            cairo_move_to(cr, 2, lift);
+            cairo_line_to(cr, 14, lift);
+            cairo_line_to(cr, 12, -2);
+            cairo_line_to(cr, 6, -2);
+            cairo_close_path(cr);
+            draw::fillFlat(cr, draw::darker(s.colour, 0.2), 1.8);
+        }
+        upper(heeled ? 26 : 30);
+        if (s.shape == ShoeShape::Glass) {
+            draw::fillVertical(cr, s.colour, palette::white, 0, 60, 0.9);
+            draw::outline(cr, 2.2, rgb(0x6a9ad8));
+        } else {
+            fillSoftGradient(cr, s.colour, 0, 60, 2.4);
+        }
+        opening(heeled ? 26 : 30);
+        if (!heeled)
+            sole();
+        draw::gloss(cr, 84, 16, 10, 4, 0.5);
+        if (s.shape == ShoeShape::Flats)
+            bow(cr, 76, 24, 12, s.trim);
+        if (s.shape == ShoeShape::MaryJane) {
+            cairo_move_to(cr, 40, 30);
+            cairo_line_to(cr, 58, 16);
+            draw::setColor(cr, s.trim);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            bead(cr, 56, 18, 3.6, s.trim, 1.0);
+        }
+        if (s.shape == ShoeShape::Heels)
+            gem(cr, 80, 20, 6, s.trim);
+        if (s.shape == ShoeShape::Glass) {
+            draw::sparkle(cr, 70, 34, 18);
+            draw::sparkle(cr, 30, 50, 12);
+        }
+        break;
+    }
     }
 }
 

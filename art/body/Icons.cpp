@@ -82,10 +82,6 @@ void drawGloveIcon(cairo_t* cr, int item) {
     rightHalf(cr, 0, 1000, [&] { drawGloves(cr, item); });
 }
 
-void drawShoeIcon(cairo_t* cr, int item) {
-    drawShoes(cr, item);
-}
-
 void drawStaffIcon(cairo_t* cr, int item) {
     // The topper is what tells staffs apart: the icon shows the upper part of the shaft.
     cairo_save(cr);

@@ -20,7 +20,7 @@ void saveHairIcon(const std::filesystem::path& file, int style, int colour);
 void drawCapeIcon(cairo_t* cr, int item);    // both pieces together
 void drawEarringIcon(cairo_t* cr, int item); // one earring
 void drawGloveIcon(cairo_t* cr, int item);   // one glove
-void drawShoeIcon(cairo_t* cr, int item);    // the pair
+void drawShoeIcon(cairo_t* cr, int item);    // one shoe seen from the side
 void drawStaffIcon(cairo_t* cr, int item);   // the staff's head with its glow
 
 } // namespace art::body
