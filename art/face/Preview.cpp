@@ -120,6 +120,38 @@ bool handOver(const std::filesystem::path& root, int c, const std::vector<Layer>
     return ok;
 }
 
+// The layers as a scene shows them on the iPhone 5 canvas: background, the model layer at its
+// frame's offset and scale, and an optional frame picture above.
+bool scene(const std::filesystem::path& root, const std::vector<Layer>& layers, pl::ModelFrame frame,
+           const std::string& background, const std::string& over, const std::filesystem::path& out) {
+    const int width = 640, height = 1136;
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, 1, -1);
+    const std::filesystem::path pictures = root / "assets/iPhone";
+    bool ok = paintAt(cr, pictures / background, 0, 0);
+    cairo_save(cr);
+    cairo_translate(cr, width / 2.0 + frame.offset.x, height / 2.0 + frame.offset.y);
+    cairo_scale(cr, frame.scale, frame.scale);
+    cairo_translate(cr, -width / 2.0, -height / 2.0);
+    for (const Layer& layer : layers) {
+        const auto group = layer.byName ? pl::groupOf(layer.picture) : std::optional(layer.placeAs);
+        if (group) {
+            const pl::Placement place = pl::place(*group);
+            ok &= paintAt(cr, pictures / layer.picture, place.x + layer.dx, place.y + layer.dy);
+        }
+    }
+    cairo_restore(cr);
+    if (!over.empty()) {
+        ok &= paintAt(cr, pictures / over, 0, 0);
+    }
+    cairo_surface_write_to_png(target, out.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +192,8 @@ int main(int argc, char** argv) {
         spa.push_back({"spa/Features" + n + ".png"});
         spa.push_back({"spa/towel" + n + ".png"});
         ok &= compose(assets, spa, out / ("spa-" + n + ".png"));
+        ok &= scene(assets, spa, pl::spaModel(pl::Device::iPhone5), "backgrounds/2-i5.png", "spa/1iPhone.png",
+                    out / ("scene-spa-" + n + ".png"));
 
         // The spa at work: eyes closed, foam on one side, a cucumber slice, the nose strip.
         std::vector<Layer> work = eyes;
@@ -205,6 +239,8 @@ int main(int argc, char** argv) {
                                      {"makeup/earring/" + std::to_string(c * 5) + ".png"},
                                      {"spa/towel" + n + ".png"}};
         ok &= compose(assets, makeup, out / ("makeup-" + n + ".png"));
+        ok &= scene(assets, makeup, pl::makeupModel(pl::Device::iPhone5), "backgrounds/2-i5.png", "",
+                    out / ("scene-makeup-" + n + ".png"));
 
         // In dress-up the towel is hidden and the face layers lie over the plain head.
         std::vector<Layer> carried;

@@ -133,22 +133,32 @@ void drawHairPeek(cairo_t* cr, int number) {
         }
         break;
     case 2:
-        // Straight chestnut bangs.
-        cairo_move_to(cr, 250, 712);
-        for (int i = 0; i < 8; ++i) {
-            const double x0 = 250 + i * 35;
-            cairo_curve_to(cr, x0 + 6, 690, x0 + 12, 674, x0 + 17, 670);
-            cairo_curve_to(cr, x0 + 22, 674, x0 + 30, 690, x0 + 35, 712);
+        // Straight chestnut bangs, cut in soft rounded locks.
+        cairo_move_to(cr, 244, 716);
+        for (int i = 0; i < 6; ++i) {
+            const double x0 = 244 + i * 48.67, w = 48.67;
+            cairo_curve_to(cr, x0 + 1, 690, x0 + w * 0.2, 663, x0 + w * 0.5, 663);
+            cairo_curve_to(cr, x0 + w * 0.8, 663, x0 + w - 1, 690, x0 + w, 716);
         }
-        cairo_line_to(cr, 530, 730);
-        cairo_line_to(cr, 250, 730);
+        cairo_line_to(cr, 536, 730);
+        cairo_line_to(cr, 244, 730);
         cairo_close_path(cr);
         fillHair();
+        setColor(cr, lighter(c.hair, 0.3), 0.8);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 6; ++i) {
+            const double x = 244 + i * 48.67 + 20;
+            cairo_move_to(cr, x, 700);
+            cairo_line_to(cr, x - 2, 678);
+        }
+        cairo_stroke(cr);
         for (int side = 0; side < 2; ++side) {
-            const double x = side == 0 ? 196 : 584, d = side == 0 ? 1 : -1;
+            const double x = side == 0 ? 192 : 588, d = side == 0 ? 1 : -1;
             cairo_move_to(cr, x - 6 * d, 650);
-            cairo_curve_to(cr, x - 4 * d, 610, x, 580, x + 8 * d, 552);
-            cairo_curve_to(cr, x + 18 * d, 580, x + 26 * d, 612, x + 28 * d, 650);
+            cairo_line_to(cr, x - 4 * d, 572);
+            cairo_curve_to(cr, x - 2 * d, 556, x + 24 * d, 556, x + 26 * d, 572);
+            cairo_line_to(cr, x + 30 * d, 650);
             cairo_close_path(cr);
             fillHair();
         }
