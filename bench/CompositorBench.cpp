@@ -83,3 +83,22 @@ BENCHMARK_CAPTURE(runDab, normal, BlendMode::Normal)->Unit(benchmark::kMicroseco
 
 } // namespace
 } // namespace sparkle::bench
+
+namespace sparkle::bench {
+namespace {
+
+// A picture stamped through a 64x64 dab in one pass.
+void BM_DabStampedThroughMask(benchmark::State& state) {
+    static const auto dab = makeDisc(64, 64, 9);
+    static const auto picture = makeBackground(FRAME_WIDTH, FRAME_HEIGHT);
+    auto canvas = Image::create(FRAME_WIDTH, FRAME_HEIGHT);
+    const Affine at = Affine::translation(300, 400);
+    for (auto _ : state) {
+        drawImageMasked(*canvas, *picture, {0, 0, FRAME_WIDTH, FRAME_HEIGHT}, *dab, at, DrawOptions{});
+        benchmark::DoNotOptimize(canvas->pixels());
+    }
+}
+BENCHMARK(BM_DabStampedThroughMask)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sparkle::bench

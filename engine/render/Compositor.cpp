@@ -328,6 +328,50 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 }
 
+void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRect, const Image& mask,
+                     const Affine& maskTransform, const DrawOptions& options) {
+    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
+    const IntRect area = targetArea(target, options);
+    if (from.empty() || mask.empty() || area.empty() || options.transform.determinant() == 0 ||
+        maskTransform.determinant() == 0) {
+        return;
+    }
+    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
+    const Placement sourcePlacement = place(options.transform, float(from.width), float(from.height), fast);
+    const Placement maskPlacement = place(maskTransform, float(mask.width()), float(mask.height()), fast);
+    const IntRect changed = intersect(maskPlacement.bounds, area);
+    if (changed.empty()) {
+        return;
+    }
+    // Opacity goes into the copy with the tint: the mask slot is taken by the mask.
+    const bool modulated = !isWhite(options.tint) || options.opacity != 255;
+    PixmanImage src = [&] {
+        if (modulated) {
+            const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
+            return wrap(copy.data(), from.width, {0, 0, from.width, from.height});
+        }
+        return wrap(source.pixels(), source.stridePixels(), from);
+    }();
+    PixmanImage maskImage = wrap(mask.pixels(), mask.stridePixels(), {0, 0, mask.width(), mask.height()});
+    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
+    if (!src || !maskImage || !dst) {
+        return;
+    }
+    auto placeInTarget = [](pixman_image_t* image, const Placement& placement) {
+        pixman_transform_t inverse = toPixman(placement.transform.inverse());
+        pixman_image_set_transform(image, &inverse);
+        pixman_image_set_filter(
+            image, placement.shape == Shape::Exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
+            0);
+        pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
+    };
+    placeInTarget(src.get(), sourcePlacement);
+    placeInTarget(maskImage.get(), maskPlacement);
+    pixman_image_composite32(operatorFor(options.blend), src.get(), maskImage.get(), dst.get(), changed.x,
+                             changed.y, changed.x, changed.y, changed.x - area.x, changed.y - area.y,
+                             changed.width, changed.height);
+}
+
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options) {
     const IntRect area = targetArea(target, options);
     if (width <= 0 || height <= 0 || area.empty() || options.transform.determinant() == 0) {

@@ -58,6 +58,11 @@ struct DrawOptions {
 };
 
 void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options);
+// The source drawn through the alpha of a mask picture in one pass, as a picture stamped through
+// a brush dab: each pixel under the mask blends source * mask alpha. options places the source;
+// maskTransform places the mask in target pixels. Only pixels under the mask change.
+void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRect, const Image& mask,
+                     const Affine& maskTransform, const DrawOptions& options);
 // A width x height rectangle at the origin of the transform's space.
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options);
 // Every pixel of the target, ignoring any clip.

@@ -308,6 +308,37 @@ TEST(Compositor, ClipHoldsOnEveryPath) {
     }
 }
 
+TEST(Compositor, MaskedDrawShowsTheSourceOnlyThroughTheMask) {
+    // Left column clear, middle half, right full; the source is a red picture larger than the mask.
+    auto mask = Image::create(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        mask->setPixel(1, y, 0x80000000u);
+        mask->setPixel(2, y, 0xff000000u);
+    }
+    auto source = filled(8, 8, 0xffff0000u);
+    struct Case {
+        const char* name;
+        uint8_t opacity;
+        uint32_t half, full;
+    };
+    const Case cases[] = {
+        {"full opacity", 255, 0xffff7f7fu, 0xffff0000u},
+        {"half opacity", 128, 0xffffbfbfu, 0xffff7f7fu},
+    };
+    for (const auto& c : cases) {
+        auto target = filled(6, 4, WHITE);
+        DrawOptions options;
+        options.opacity = c.opacity;
+        drawImageMasked(*target, *source, {0, 0, 8, 8}, *mask, Affine::translation(2, 1), options);
+        EXPECT_EQ(hex(target->pixel(2, 1)), hex(WHITE)) << c.name << "\n" << picture(*target);
+        EXPECT_EQ(hex(target->pixel(3, 2)), hex(c.half)) << c.name << "\n" << picture(*target);
+        EXPECT_EQ(hex(target->pixel(4, 1)), hex(c.full)) << c.name;
+        EXPECT_EQ(hex(target->pixel(5, 1)), hex(WHITE)) << c.name;
+        EXPECT_EQ(hex(target->pixel(4, 3)), hex(WHITE)) << c.name;
+        EXPECT_EQ(hex(target->pixel(1, 1)), hex(WHITE)) << c.name;
+    }
+}
+
 TEST(Compositor, FillRectCoversItsRectangle) {
     auto target = filled(5, 4, WHITE);
     DrawOptions options = at(1, 1);
