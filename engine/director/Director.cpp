@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include "engine/base/EventTrace.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Image.h"
@@ -74,6 +76,10 @@ void Director::updateVisibleArea() {
 
 // --- Scenes ---
 
+void Director::traceSceneChange(const Scene& scene) {
+    EventTrace::record("scene", scene.getName().empty() ? "(unnamed)" : scene.getName());
+}
+
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene) {
         log("Director::runWithScene: null scene ignored");
@@ -84,6 +90,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
         return;
     }
     running_ = std::move(scene);
+    traceSceneChange(*running_);
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
 }
@@ -126,6 +133,7 @@ void Director::applyPendingChange() {
         fadeDuration_ = change.fadeSeconds;
         fadeElapsed_ = 0;
         running_ = std::move(change.scene);
+        traceSceneChange(*running_);
         running_->onEnter();
         return;
     }
@@ -133,6 +141,7 @@ void Director::applyPendingChange() {
         exitScene(old);
     }
     running_ = std::move(change.scene);
+    traceSceneChange(*running_);
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
 }

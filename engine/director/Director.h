@@ -98,6 +98,7 @@ private:
 
     void updateVisibleArea();
     void applyPendingChange();
+    static void traceSceneChange(const Scene& scene);
     void finishFade();
     void exitScene(const std::shared_ptr<Scene>& scene);
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 #include <memory>
+#include <string>
 
 namespace sparkle {
 
@@ -12,6 +13,13 @@ class Scene : public Node {
 public:
     static std::shared_ptr<Scene> create();
     Scene();
+
+    // What the event trace calls the scene when it starts running ("scene NAME").
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& getName() const { return name_; }
+
+private:
+    std::string name_;
 };
 
 } // namespace sparkle

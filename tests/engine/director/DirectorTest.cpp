@@ -1,4 +1,5 @@
 #include "engine/director/Director.h"
+#include "engine/base/EventTrace.h"
 #include "engine/render/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/LayerNode.h"
@@ -258,6 +259,21 @@ TEST_F(DirectorTest, FramesShowTheRunningSceneAndFadeThroughBlack) {
         EXPECT_EQ(director().renderFrame()->pixel(0, 0), s.pixel);
     }
     EXPECT_FALSE(director().isInTransition());
+}
+
+TEST_F(DirectorTest, EachSceneThatStartsRunningIsTracedByName) {
+    EventTraceCapture trace;
+    auto home = Scene::create();
+    home->setName("scene_home");
+    auto loading = Scene::create();
+    loading->setName("scene_loading");
+    director().runWithScene(home);
+    director().replaceScene(loading, 0.5f);
+    frames(1);
+    director().replaceScene(Scene::create());
+    frames(1);
+    EXPECT_EQ(trace.lines(),
+              (std::vector<std::string>{"scene scene_home", "scene scene_loading", "scene (unnamed)"}));
 }
 
 } // namespace
