@@ -16,6 +16,13 @@ namespace {
 
 namespace pl = placements;
 
+// A frame cut from a sheet picture, placed at a lower-left corner in model coordinates.
+struct SheetCut {
+    std::string sheet;
+    int x, y, width, height; // in the sheet, top-left origin
+    pl::Point at;
+};
+
 struct Layer {
     std::string picture;
     double dx = 0; // extra shift, e.g. pupils leaning toward a brush
@@ -25,7 +32,7 @@ struct Layer {
 };
 
 bool compose(const std::filesystem::path& root, const std::vector<Layer>& layers,
-             const std::filesystem::path& out) {
+             const std::filesystem::path& out, const std::vector<SheetCut>& cuts = {}) {
     // The face region of the model canvas, y up.
     const int x0 = 100, y0 = 0, width = 560, height = 960;
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -50,6 +57,16 @@ bool compose(const std::filesystem::path& root, const std::vector<Layer>& layers
         cairo_set_source_surface(cr, image, left, top);
         cairo_paint(cr);
         cairo_surface_destroy(image);
+    }
+    for (const SheetCut& cut : cuts) {
+        const std::filesystem::path file = root / "assets/iPhone" / cut.sheet;
+        cairo_surface_t* sheet = cairo_image_surface_create_from_png(file.c_str());
+        const double left = cut.at.x - x0, top = height - (cut.at.y - y0) - cut.height;
+        cairo_set_source_surface(cr, sheet, left - cut.x, top - cut.y);
+        cairo_rectangle(cr, left, top, cut.width, cut.height);
+        cairo_fill(cr);
+        ok &= cairo_surface_status(sheet) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(sheet);
     }
     cairo_surface_write_to_png(target, out.c_str());
     cairo_destroy(cr);
@@ -191,7 +208,14 @@ int main(int argc, char** argv) {
         spa.push_back({"spa/tools/blackeye.png"});
         spa.push_back({"spa/Features" + n + ".png"});
         spa.push_back({"spa/towel" + n + ".png"});
-        ok &= compose(assets, spa, out / ("spa-" + n + ".png"));
+        // The stray brow hairs, as the sheet's frames lie in a row of 2-point cells.
+        std::vector<SheetCut> hairs;
+        const pl::Placement hair = pl::place(pl::Group::BrowHair);
+        for (int i = 0; i < pl::browHairCount; ++i) {
+            hairs.push_back({"spa/drop" + n + ".png", 1 + i * (hair.width + 2), 1, hair.width, hair.height,
+                             pl::browHairs(c)[size_t(i)]});
+        }
+        ok &= compose(assets, spa, out / ("spa-" + n + ".png"), hairs);
         ok &= scene(assets, spa, pl::spaModel(pl::Device::iPhone5), "backgrounds/2-i5.png", "spa/1iPhone.png",
                     out / ("scene-spa-" + n + ".png"));
 

@@ -563,23 +563,24 @@ void drawNoseStrip(cairo_t* cr, int frame) {
     }
 }
 
-// ---- A stray brow hair (its own 14 x 30 frame).
+// ---- A stray brow hair (its own 12 x 22 frame): the root touches the brow, the tip strays
+// away from it, down for the hairs under the brow and up for those over it.
 
 void drawBrowHair(cairo_t* cr, int number, int index) {
     const Rgb color = character(number).brows;
-    const double bend = (index % 4 - 1.5) * 3;
-    cairo_move_to(cr, 7 - bend * 0.3, 3);
-    cairo_curve_to(cr, 7 + bend, 12, 7 + bend, 20, 7 - bend * 0.5, 27);
-    setColor(cr, palette::outline, 0.6);
-    cairo_set_line_width(cr, 5);
+    const bool over = index % 4 == 0;
+    const double lean = (index % 3 - 1) * 3.5;
+    const double rootY = over ? 3 : 19, tipY = over ? 19 : 3;
+    cairo_move_to(cr, 6 - lean * 0.5, rootY);
+    cairo_curve_to(cr, 6 + lean, (rootY * 2 + tipY) / 3, 6 + lean, (rootY + tipY * 2) / 3, 6 + lean * 0.3,
+                   tipY);
+    setColor(cr, palette::outline, 0.55);
+    cairo_set_line_width(cr, 4.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke_preserve(cr);
     setColor(cr, color);
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, 2.6);
     cairo_stroke(cr);
-    cairo_arc(cr, 7 - bend * 0.3, 4, 2.4, 0, 2 * pi);
-    setColor(cr, darker(color, 0.2));
-    cairo_fill(cr);
 }
 
 // Writes a row of frames into one sheet picture and its property list.

@@ -45,14 +45,15 @@ constexpr std::array<GroupPlace, 27> groupPlaces{{
     {Group::Pimples, {"spa/acne.png", 220, 330, 340, 360}},
     {Group::DarkCircles, {"spa/tools/blackeye.png", 230, 468, 320, 56}},
     {Group::Water, {"spa/water.png", 258, 262, 265, 356}},
-    {Group::BrowHair, {"spa/drop", 0, 0, 14, 30}},
+    {Group::BrowHair, {"spa/drop", 0, 0, 12, 22}},
 }};
 
-// Eight stray hairs per character: four about each brow, above and below its line.
+// Eight stray hairs per character: three under and one over each brow (the fourth and eighth
+// stand over it).
 constexpr std::array<std::array<Point, browHairCount>, 3> hairs{{
-    {{{254, 603}, {284, 597}, {318, 601}, {272, 664}, {452, 601}, {488, 597}, {518, 603}, {496, 664}}},
-    {{{258, 600}, {292, 596}, {326, 604}, {300, 666}, {446, 604}, {480, 596}, {514, 600}, {470, 666}}},
-    {{{250, 606}, {280, 598}, {312, 596}, {330, 662}, {460, 596}, {492, 598}, {522, 606}, {442, 662}}},
+    {{{258, 611}, {290, 606}, {322, 610}, {276, 652}, {446, 610}, {478, 606}, {510, 611}, {492, 652}}},
+    {{{262, 608}, {298, 605}, {330, 612}, {306, 654}, {438, 612}, {470, 605}, {506, 608}, {462, 654}}},
+    {{{252, 612}, {284, 607}, {316, 605}, {332, 650}, {452, 605}, {484, 607}, {516, 612}, {436, 650}}},
 }};
 
 constexpr std::array<ModelFrame, 3> spaFrames{{{{-50, -60}, 1}, {{-50, -30}, 1}, {{-10, -20}, 0.98}}};
