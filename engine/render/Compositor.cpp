@@ -301,6 +301,26 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     pixman_transform_t inverse = toPixman(placement.transform.inverse());
     pixman_image_set_transform(src.get(), &inverse);
+    // pixman resamples fast only for SRC and OVER: other operators on a scaled picture go
+    // through its general loop at several times the cost. Resampling into a scratch first and
+    // blending that unscaled is cheaper (particles are scaled additive sprites).
+    if (fast && placement.shape == Shape::AxisAligned &&
+        (op == PIXMAN_OP_ADD || op == PIXMAN_OP_OUT_REVERSE)) {
+        thread_local std::vector<uint32_t> resampled;
+        resampled.resize(static_cast<size_t>(changed.width) * changed.height);
+        PixmanImage scratch = wrap(resampled.data(), changed.width, {0, 0, changed.width, changed.height});
+        if (!scratch) {
+            return;
+        }
+        pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, scratch.get(), changed.x, changed.y, 0, 0,
+                                 0, 0, changed.width, changed.height);
+        pixman_image_composite32(op, scratch.get(), mask.get(), dst.get(), 0, 0, 0, 0, destX, destY,
+                                 changed.width, changed.height);
+        return;
+    }
+
     pixman_region32_t bands;
     bool banded = false;
     if (placement.shape == Shape::General) {

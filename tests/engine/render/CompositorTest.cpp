@@ -225,6 +225,34 @@ TEST(Compositor, ScaleTwoCoversTwiceTheArea) {
     EXPECT_NE(target->pixel(2, 2), A);
 }
 
+TEST(Compositor, ScaledDrawsKeepTheirBlendMode) {
+    struct Case {
+        BlendMode blend;
+        uint8_t opacity;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {BlendMode::Additive, 255, 0xff504050u},
+        {BlendMode::Additive, 128, 0xff302030u},
+        {BlendMode::Erase, 255, 0xbf0c000cu},
+        {BlendMode::Normal, 255, 0xff4c404cu},
+    };
+    for (const auto& [c, fastPaths] : withAndWithoutFastPaths(cases)) {
+        setCompositorFastPaths(fastPaths);
+        auto target = filled(8, 8, 0xff100010u);
+        DrawOptions options;
+        options.blend = c.blend;
+        options.opacity = c.opacity;
+        options.transform = Affine::translation(1, 2) * Affine::scaling(2.5f, 1.5f);
+        drawImage(*target, *filled(2, 2, 0x40404040u), {0, 0, 2, 2}, options);
+        EXPECT_EQ(hex(target->pixel(1, 2)), hex(c.expected)) << int(c.blend) << " fast " << fastPaths;
+        EXPECT_EQ(hex(target->pixel(5, 4)), hex(c.expected)) << int(c.blend) << " fast " << fastPaths;
+        EXPECT_EQ(hex(target->pixel(6, 2)), hex(0xff100010u)) << int(c.blend) << "\n" << picture(*target);
+        EXPECT_EQ(hex(target->pixel(1, 5)), hex(0xff100010u)) << int(c.blend) << "\n" << picture(*target);
+    }
+    setCompositorFastPaths(true);
+}
+
 TEST(Compositor, SourceRectangleDoesNotBleedIntoItsNeighbours) {
     auto sheet = Image::create(4, 2);
     sheet->fill(A);
