@@ -138,6 +138,26 @@ void drawHeadSkin(cairo_t* cr, int number, bool eyeHoles) {
     for (const pl::Point& cheek : {pl::leftCheek, pl::rightCheek}) {
         softShadow(cr, cheek.x, cheek.y, 46, 30, 0.42, c.cheek);
     }
+    // Small touches of her own: freckles for the first girl, a glow on the third one's cheekbones.
+    if (number == 1) {
+        for (const auto& [x, y] : {std::pair{350.0, 486.0},
+                                   {338.0, 474.0},
+                                   {356.0, 470.0},
+                                   {326.0, 486.0},
+                                   {430.0, 486.0},
+                                   {442.0, 474.0},
+                                   {424.0, 470.0},
+                                   {454.0, 486.0}}) {
+            cairo_arc(cr, x, y, 2.6, 0, 2 * pi);
+            setColor(cr, rgb(0xd89a78), 0.75);
+            cairo_fill(cr);
+        }
+    } else if (number == 3) {
+        for (const pl::Point& cheek : {pl::leftCheek, pl::rightCheek}) {
+            softShadow(cr, cheek.x + (cheek.x < pl::faceCentreX ? 10 : -10), cheek.y + 34, 30, 12, 0.35,
+                       c.skinLight);
+        }
+    }
     // Nose: a soft tip with a little light and two nostril curves.
     softShadow(cr, pl::noseTip.x + 4, pl::noseTip.y - 6, 22, 12, 0.22, c.skinShade);
     softShadow(cr, pl::noseTip.x - 3, pl::noseTip.y + 4, 9, 6, 0.5, c.skinLight);
