@@ -1,0 +1,178 @@
+#include "game/shell/loadings/VESKOR/scene_loading.h"
+
+#include "engine/base/EventTrace.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Codec.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "game/shell/Globals.h"
+#include "game/widgets/SpriteLayer.h"
+#include "native/AdsPopupManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace sparkle {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SceneLoadingTest : public testing::Test {
+protected:
+    SceneLoadingTest() {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "loading-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root / "loadings/VESKOR/portrait");
+        std::filesystem::create_directories(root / "pics");
+        const auto image = Image::create(8, 8);
+        image->fill(0xff808080u);
+        EXPECT_TRUE(saveJpeg(*image, (root / "loadings/VESKOR/portrait/640x1136.jpg").string(), 90));
+        EXPECT_TRUE(savePng(*image, (root / "pics/next.png").string()));
+        EXPECT_TRUE(savePng(*image, (root / "pics/old.png").string()));
+        FileUtils::getInstance().setResourceRoot(root.string());
+        TextureCache::getInstance().removeAllTextures();
+        Director::reset();
+        installDeviceSelector(DeviceSelector::forFlags(deviceFlagsFor(TargetDevice::IPhone, {640, 1136})));
+        __G__isOrientationLandscape = false;
+        AdsPopupManager::install(std::make_unique<SimulatedAdsPopupManager>());
+    }
+    ~SceneLoadingTest() override {
+        Director::reset();
+        AdsPopupManager::install(nullptr);
+        installDeviceSelector(DeviceSelector{});
+        __G__isOrientationLandscape = false;
+        TextureCache::getInstance().removeAllTextures();
+        FileUtils::getInstance().setResourceRoot("");
+        std::filesystem::remove_all(root);
+    }
+
+    // Runs the loading scene for `lists`; the factory notes the frame it runs in and the opacity
+    // the loading picture had then.
+    void start(const PreloadLists& lists) {
+        auto scene = scene_loading::create(lists, [this] {
+            ++factoryCalls;
+            factoryFrame = frame;
+            factoryLogLines = log.lines().size();
+            if (auto background = loadingBackground()) {
+                opacityAtFactory = background->getSprite()->getOpacity();
+            }
+            next = Scene::create();
+            return next;
+        });
+        loading = scene;
+        Director::instance().runWithScene(scene);
+    }
+    std::shared_ptr<SpriteLayer> loadingBackground() const {
+        auto scene = loading.lock();
+        if (!scene || scene->getChildrenCount() != 1) {
+            return nullptr;
+        }
+        return scene->getChildren().front()->getChildByTag<SpriteLayer>(scene_loading::BACKGROUND_TAG);
+    }
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            ++frame;
+            Director::instance().tick(kFrame);
+        }
+    }
+    size_t preloadLine() const {
+        const auto& lines = log.lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("loaded ", 0) == 0) {
+                return i;
+            }
+        }
+        return lines.size();
+    }
+
+    std::filesystem::path root;
+    LogCapture log;
+    EventTraceCapture trace;
+    std::weak_ptr<Scene> loading;
+    std::shared_ptr<Scene> next;
+    int frame = 0;
+    int factoryCalls = 0;
+    int factoryFrame = -1;
+    size_t factoryLogLines = 0;
+    int opacityAtFactory = -1;
+};
+
+TEST_F(SceneLoadingTest, HidesTheBannerOnEntryAndShowsThePictureAsItsOnlyChild) {
+    start({});
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"scene loading", "ad hideBannerAd"}));
+    auto scene = loading.lock();
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto rootLayer = std::dynamic_pointer_cast<Layer>(scene->getChildren().front());
+    ASSERT_TRUE(rootLayer);
+    EXPECT_FALSE(rootLayer->isTouchDispatchingEnabled());
+    ASSERT_EQ(rootLayer->getChildrenCount(), 1u);
+    auto background = loadingBackground();
+    ASSERT_TRUE(background);
+    EXPECT_TRUE(background->getSprite()->hasPicture());
+    // Placed by its lower-left corner at the origin.
+    const Size size = background->getContentSize();
+    EXPECT_FLOAT_EQ(background->getPositionX(), size.width / 2);
+    EXPECT_FLOAT_EQ(background->getPositionY(), size.height / 2);
+}
+
+TEST_F(SceneLoadingTest, PreloadsThenFadesThenBuildsTheNextSceneOnce) {
+    start({std::vector<std::string>{"pics/next.png"}, std::vector<std::string>{"a.mp3"}, std::nullopt});
+    runFrames(17);
+    EXPECT_EQ(preloadLine(), log.lines().size()) << "preloaded before 0.3 s";
+    runFrames(3);
+    ASSERT_LT(preloadLine(), log.lines().size());
+    EXPECT_EQ(log.lines()[preloadLine()].rfind("loaded 1 images, 1 sounds and 0 musics in ", 0), 0u);
+    runFrames(120);
+    EXPECT_EQ(factoryCalls, 1);
+    // First check at 0.5 s finds the preload done, then a fade of 0.5 s.
+    EXPECT_GE(factoryFrame, 59);
+    EXPECT_LE(factoryFrame, 62);
+    EXPECT_EQ(opacityAtFactory, 0);
+    EXPECT_GT(factoryLogLines, preloadLine());
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+}
+
+TEST_F(SceneLoadingTest, ReleasesUnusedPicturesBeforeLoadingAndStillSwitchesWithNoLists) {
+    ASSERT_TRUE(TextureCache::getInstance().addImage("pics/old.png"));
+    start({});
+    runFrames(20);
+    EXPECT_FALSE(TextureCache::getInstance().textureForKey("pics/old.png"));
+    // The picture on screen is held by its sprite and stays.
+    EXPECT_TRUE(loadingBackground()->getSprite()->hasPicture());
+    ASSERT_LT(preloadLine(), log.lines().size());
+    EXPECT_EQ(log.lines()[preloadLine()].rfind("loaded 0 images, 0 sounds and 0 musics in ", 0), 0u);
+    runFrames(60);
+    EXPECT_EQ(factoryCalls, 1);
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+}
+
+TEST_F(SceneLoadingTest, PictureFollowsOrientationAndDeviceClass) {
+    struct Case {
+        TargetDevice device;
+        Size frame;
+        bool landscape;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {TargetDevice::IPad, {1536, 2048}, false, "loadings/VESKOR/portrait/768x1024.jpg"},
+        {TargetDevice::IPhone, {1136, 640}, true, "loadings/VESKOR/landscape/640x1136.png"},
+        {TargetDevice::IPhone, {640, 960}, false, "loadings/VESKOR/portrait/640x960.jpg"},
+        {TargetDevice::IPad, {2048, 1536}, true, "loadings/VESKOR/landscape/768x1024.png"},
+        {TargetDevice::Android, {1080, 1920}, false, "loadings/VESKOR/portrait/640x1136.jpg"},
+    };
+    for (const Case& c : cases) {
+        installDeviceSelector(DeviceSelector::forFlags(deviceFlagsFor(c.device, c.frame)));
+        __G__isOrientationLandscape = c.landscape;
+        EXPECT_EQ(scene_loading::backgroundPicture(), c.picture);
+    }
+}
+
+} // namespace
+} // namespace sparkle
