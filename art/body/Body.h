@@ -45,6 +45,8 @@ void drawEarrings(cairo_t* cr, int item);
 void drawNecklace(cairo_t* cr, int item);
 void drawCollar(cairo_t* cr, int item);
 void drawGloves(cairo_t* cr, int item);
+void drawGlove(cairo_t* cr, int item, int side); // side 1: the right arm, -1: the left
+double gloveTop(int item);                       // where glove `item` ends up the arm
 void drawShoes(cairo_t* cr, int item);
 void drawStaff(cairo_t* cr, int item);
 void drawStaffBack(cairo_t* cr, int item);

@@ -99,7 +99,10 @@ void addBodyArt(Registry& registry) {
     addIcons(registry, "earring", 16, body::drawEarringIcon);
     addIcons(registry, "necklace", 12, body::drawNecklace);
     addIcons(registry, "collar", 10, body::drawCollar);
-    addIcons(registry, "gloves", 10, body::drawGloveIcon);
+    for (int k = 1; k <= 10; ++k) {
+        registry.add(picture("icons/gloves/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) { body::saveGloveIcon(file, k); });
+    }
     addIcons(registry, "shoes", 16, body::drawShoeIcon);
     addIcons(registry, "sticks", 10, body::drawStaffIcon);
     body::addPortraits(registry);

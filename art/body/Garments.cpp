@@ -1033,11 +1033,21 @@ const std::array<GloveCut, 10> gloves = {{
 }};
 } // namespace
 
+double gloveTop(int item) {
+    return pick(gloves, item).top;
+}
+
 void drawGloves(cairo_t* cr, int item) {
+    for (int side : {1, -1}) {
+        drawGlove(cr, item, side);
+    }
+}
+
+void drawGlove(cairo_t* cr, int item, int side) {
     const GloveCut& g = pick(gloves, item);
     const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (int side : {1, -1}) {
+    {
         Points arm = armOutline();
         for (auto& [x, y] : arm)
             x = cx + side * x;

@@ -9,16 +9,18 @@
 
 namespace art::body {
 
-void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint) {
-    // Drawn once into a recording, measured, and replayed fitted: vector all the way, so small
-    // items stay crisp when they are blown up.
+void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
+              const std::function<void(cairo_t*)>& measure) {
+    // Drawn once into a recording to measure what it covers, then drawn again fitted: vector all
+    // the way, so small items stay crisp when they are blown up.
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* rc = cairo_create(recording);
     cairo_scale(rc, 1, -1);
-    paint(rc);
+    (measure ? measure : paint)(rc);
     cairo_destroy(rc);
     double x = 0, y = 0, w = 0, h = 0;
     cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+    cairo_surface_destroy(recording);
 
     Canvas canvas(iconSize, iconSize, false);
     cairo_t* cr = canvas.cr();
@@ -28,35 +30,50 @@ void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_
         cairo_translate(cr, iconSize / 2.0, iconSize / 2.0);
         cairo_scale(cr, scale, scale);
         cairo_translate(cr, -(x + w / 2), -(y + h / 2));
-        cairo_set_source_surface(cr, recording, 0, 0);
-        cairo_paint(cr);
+        cairo_scale(cr, 1, -1);
+        paint(cr);
     }
-    cairo_surface_destroy(recording);
     canvas.savePng(file);
 }
 
 void saveHairIcon(const std::filesystem::path& file, int style, int colour) {
-    saveIcon(file, [=](cairo_t* cr) {
-        const int c = colour == 0 ? 1 : colour;
-        cairo_save(cr);
+    const int c = colour == 0 ? 1 : colour;
+    auto backHair = [=](cairo_t* cr) {
         // Only the head and shoulders: the back hair's long ends are cut at the shoulders.
+        cairo_save(cr);
         cairo_rectangle(cr, 0, 700, 800, 400);
         cairo_clip(cr);
         drawHairBack(cr, style, c);
         cairo_restore(cr);
-        drawHead(cr, 1);
-        drawHairFront(cr, style, c);
-        if (colour > 0) {
-            // A paint drop in the colour, so swatches read as colours at a glance.
-            const Rgb tone = hairColour(colour);
-            cairo_move_to(cr, headX + 62, 770 + 30);
-            cairo_curve_to(cr, headX + 50, 770 + 8, headX + 46, 770 - 4, headX + 62, 770 - 12);
-            cairo_curve_to(cr, headX + 78, 770 - 4, headX + 74, 770 + 8, headX + 62, 770 + 30);
-            cairo_close_path(cr);
-            draw::fillShaded(cr, tone, 758, 800, 2.0);
-            draw::gloss(cr, headX + 58, 775, 4, 6, 0.7);
+    };
+    auto drop = [=](cairo_t* cr) {
+        // A paint drop in the colour, so swatches read as colours at a glance.
+        if (colour == 0) {
+            return;
         }
-    });
+        const double x = headX + 58, y = 760;
+        cairo_move_to(cr, x, y + 34);
+        cairo_curve_to(cr, x - 14, y + 10, x - 18, y - 4, x, y - 12);
+        cairo_curve_to(cr, x + 18, y - 4, x + 14, y + 10, x, y + 34);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, hairColour(colour), y - 12, y + 34, 2.4);
+        draw::gloss(cr, x - 4, y + 6, 4, 7, 0.7);
+    };
+    // Measured by the hair and the drop: the head lies inside them.
+    auto measure = [=](cairo_t* cr) {
+        backHair(cr);
+        drawHairFront(cr, style, c);
+        drop(cr);
+    };
+    saveIcon(
+        file,
+        [=](cairo_t* cr) {
+            backHair(cr);
+            drawHead(cr, 1);
+            drawHairFront(cr, style, c);
+            drop(cr);
+        },
+        measure);
 }
 
 void drawCapeIcon(cairo_t* cr, int item) {
@@ -78,8 +95,26 @@ void drawEarringIcon(cairo_t* cr, int item) {
     rightHalf(cr, 0, 1000, [&] { drawEarrings(cr, item); });
 }
 
-void drawGloveIcon(cairo_t* cr, int item) {
-    rightHalf(cr, 0, 1000, [&] { drawGloves(cr, item); });
+void saveGloveIcon(const std::filesystem::path& file, int item) {
+    // Tilted so that the long gloves fill the square cell; measured by the glove's own span (its
+    // cut-off at the top would make the measure far too wide).
+    auto tilt = [](cairo_t* cr) {
+        cairo_translate(cr, centreX + handX, 560);
+        cairo_rotate(cr, 0.6);
+        cairo_translate(cr, -(centreX + handX), -560);
+    };
+    saveIcon(
+        file,
+        [=](cairo_t* cr) {
+            tilt(cr);
+            drawGlove(cr, item, 1);
+        },
+        [=](cairo_t* cr) {
+            tilt(cr);
+            const double top = gloveTop(item);
+            cairo_rectangle(cr, centreX + handX - 22, 464, 40, top - 456);
+            cairo_fill(cr);
+        });
 }
 
 void drawStaffIcon(cairo_t* cr, int item) {

@@ -11,15 +11,18 @@ namespace art::body {
 
 inline constexpr int iconSize = 127;
 
-// Records `paint` (model points, y up), then fits what it drew into an icon and saves it.
-void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint);
+// Fits what `paint` draws (model points, y up) into an icon and saves it; `measure`, when given,
+// draws what the fit is measured by instead.
+void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
+              const std::function<void(cairo_t*)>& measure = {});
 // A hairstyle preview (colour 0: the style in its first colour on a plain head) or a colour swatch.
 void saveHairIcon(const std::filesystem::path& file, int style, int colour);
+// One glove, tilted to fill the cell.
+void saveGloveIcon(const std::filesystem::path& file, int item);
 
 // Items whose icon shows more or less than their model picture.
 void drawCapeIcon(cairo_t* cr, int item);    // both pieces together
 void drawEarringIcon(cairo_t* cr, int item); // one earring
-void drawGloveIcon(cairo_t* cr, int item);   // one glove
 void drawShoeIcon(cairo_t* cr, int item);    // one shoe seen from the side
 void drawStaffIcon(cairo_t* cr, int item);   // the staff's head with its glow
 
