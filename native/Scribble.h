@@ -1,0 +1,40 @@
+#pragma once
+// Scribble, the brush painter the tools stroke with: one stamp of a brush sprite into a canvas,
+// either copying a picture through the brush (the paint brush) or fading the canvas under it
+// (the erase brush). The brush's opacity is set by the caller before each stroke.
+
+#include "engine/math/Geometry.h"
+#include "engine/render/Compositor.h"
+
+#include <memory>
+
+namespace sparkle {
+
+class RenderTexture;
+class Sprite;
+
+enum ScribbleBrushType { eScribbleBrushTypeEaser, eScribbleBrushTypeBrush };
+
+class Scribble {
+public:
+    // A painter bound to the brush sprite; an empty brush stamps nothing.
+    static std::unique_ptr<Scribble> create(std::shared_ptr<Sprite> brush);
+    explicit Scribble(std::shared_ptr<Sprite> brush);
+
+    const std::shared_ptr<Sprite>& getBrush() const { return brush_; }
+    ScribbleBrushType getBrushType() const { return type_; }
+    // `blending` is accepted for the callers' sake; stamps always blend as described below.
+    void setBrushType(ScribbleBrushType type, bool blending);
+
+    // One stamp centred on the world point. Paint: the pixels of `picture` lying under the brush
+    // (the picture centred on the canvas) go over the canvas, masked by the brush's alpha and
+    // scaled by its opacity. Erase: the canvas under the brush keeps the share given by the
+    // brush's opacity, so opacity 0 clears it and higher opacities fade it over repeated stamps.
+    void paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoint);
+
+private:
+    std::shared_ptr<Sprite> brush_;
+    ScribbleBrushType type_ = eScribbleBrushTypeBrush;
+};
+
+} // namespace sparkle
