@@ -69,7 +69,11 @@ struct Outfit {
     // The dress-up scene always starts with the first back hair; the figures outside it match it
     // to the front hair.
     int backHairColour = 1;
+    // A makeup look (shade number of the makeup items) on the face, 0 for her own face.
+    int makeup = 0;
 };
 void drawFigure(cairo_t* cr, int character, const Outfit& outfit);
+// The makeup items of one shade on the face, as the makeup scene paints them.
+void drawMakeup(cairo_t* cr, int shade);
 
 } // namespace art::body

@@ -3,6 +3,7 @@
 
 #include "core/Draw.h"
 #include "face/Face.h"
+#include "face/Items.h"
 
 #include "BodyPlacements.h"
 
@@ -123,6 +124,18 @@ void drawTop(cairo_t* cr) {
     draw::fillFlat(cr, palette::gold, 0.8);
 }
 
+void drawMakeup(cairo_t* cr, int shade) {
+    cairo_save(cr);
+    cairo_translate(cr, 295, 713);
+    cairo_scale(cr, placements::body::handOverScale, placements::body::handOverScale);
+    face::drawEyeShadowItem(cr, shade);
+    face::drawBlusherItem(cr, shade);
+    face::drawEyeLineItem(cr, shade);
+    face::drawLashItem(cr, shade);
+    face::drawLips(cr, face::lipColor(shade));
+    cairo_restore(cr);
+}
+
 void drawFigure(cairo_t* cr, int character, const Outfit& o) {
     if (o.hairStyle > 0)
         drawHairBack(cr, o.hairStyle, o.backHairColour);
@@ -134,6 +147,9 @@ void drawFigure(cairo_t* cr, int character, const Outfit& o) {
         drawStaffBack(cr, o.staff);
     drawBody(cr, character);
     drawHead(cr, character);
+    if (o.makeup > 0) {
+        drawMakeup(cr, o.makeup);
+    }
     if (o.dress == 0)
         drawTop(cr);
     if (o.gloves > 0)

@@ -85,6 +85,7 @@ void drawInLook(cairo_t* cr, int character, int activity) {
         o.crown = 0;
         o.dress = 0;
         o.necklace = 1 + character;
+        o.makeup = 2 + character * 3;
     }
     drawFigure(cr, character, o);
     if (activity == 2) {

@@ -16,6 +16,7 @@ add_executable(sparkle-body-previews
   core/Canvas.cpp
   core/Draw.cpp
   face/Face.cpp
+  face/Items.cpp
   ${ART_BODY_SOURCES}
 )
 target_include_directories(sparkle-body-previews PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
