@@ -228,27 +228,29 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
 
 void drawHairBack(cairo_t* cr, int style, int colour) {
     // Behind the figure the hair is in shade: one darker tone reads as depth under every colour.
-    const Rgb c = draw::darker(hairColour(colour), 0.28);
+    const Rgb c = draw::darker(hairColour(colour), 0.42);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 902}, {cx, 908},
                           {cx + 30, 902}, {cx + 54, 860}, {cx + 52, 800}, {cx, 780}};
     switch (style) {
     case 1:
         hairFill(cr,
-                 {{cx - 52, 860},
-                  {cx - 30, 904},
-                  {cx, 910},
-                  {cx + 30, 904},
-                  {cx + 52, 860},
-                  {cx + 62, 760},
-                  {cx + 70, 640},
-                  {cx + 60, 600},
-                  {cx + 30, 612},
-                  {cx, 604},
-                  {cx - 30, 612},
-                  {cx - 60, 600},
-                  {cx - 70, 640},
-                  {cx - 62, 760}},
+                 // Narrower than the front locks, so that under any front hair of style 1 only
+                 // the shade behind the neck shows.
+                 {{cx - 48, 860},
+                  {cx - 28, 902},
+                  {cx, 908},
+                  {cx + 28, 902},
+                  {cx + 48, 860},
+                  {cx + 55, 760},
+                  {cx + 58, 660},
+                  {cx + 50, 622},
+                  {cx + 26, 630},
+                  {cx, 624},
+                  {cx - 26, 630},
+                  {cx - 50, 622},
+                  {cx - 58, 660},
+                  {cx - 55, 760}},
                  c, 600, 910, false);
         break;
     case 4:
