@@ -52,21 +52,49 @@ void towelWrap(cairo_t* cr) {
 }
 
 void bathrobe(cairo_t* cr) {
-    const Rgb robe = palette::white;
-    for (int side : {1, -1}) {
-        spline(cr, {{centreX + side * 2, 640},
-                    {centreX + side * 14, 756},
-                    {centreX + side * 52, 744},
-                    {centreX + side * 66, 700},
-                    {centreX + side * 60, 600}});
-        draw::fillShaded(cr, robe, 600, 756, 2.2);
+    // A soft terry robe: the body, the crossed lapels with a pink trim, and a tie.
+    const Rgb robe = rgb(0xfffaf6);
+    const Rgb trim = rgb(0xff9cc8);
+    const double cx = centreX;
+    spline(cr, {{cx - 22, 758},
+                {cx - 56, 748},
+                {cx - 72, 720},
+                {cx - 74, 600},
+                {cx + 74, 600},
+                {cx + 72, 720},
+                {cx + 56, 748},
+                {cx + 22, 758},
+                {cx, 690}});
+    cairo_path_t* body = cairo_copy_path(cr);
+    draw::fillVertical(cr, rgb(0xeee4ea), robe, 600, 758);
+    cairo_save(cr);
+    cairo_clip(cr);
+    draw::setColor(cr, rgb(0xe6d8e0), 0.9);
+    for (double y = 606; y < 758; y += 9) {
+        for (double x = cx - 74 + (static_cast<int>(y) % 2) * 4; x < cx + 74; x += 9) {
+            draw::ellipse(cr, x, y, 1.3, 1.3);
+        }
     }
-    cairo_move_to(cr, centreX - 30, 650);
-    cairo_line_to(cr, centreX + 30, 650);
-    draw::setColor(cr, rgb(0xff8fb8));
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    draw::sparkle(cr, centreX + 40, 700, 14, rgb(0xbfe8ff));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_append_path(cr, body);
+    cairo_path_destroy(body);
+    draw::outline(cr, 2.2);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx + side * 24, 758);
+        cairo_curve_to(cr, cx + side * 14, 730, cx - side * 2, 700, cx - side * 10, 640);
+        draw::setColor(cr, palette::outline);
+        cairo_set_line_width(cr, 11);
+        cairo_stroke_preserve(cr);
+        draw::setColor(cr, trim);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
+    spline(cr, {{cx - 74, 652}, {cx + 74, 652}, {cx + 74, 640}, {cx - 74, 640}});
+    draw::fillShaded(cr, trim, 640, 652, 1.8);
+    draw::heart(cr, cx + 40, 700, 14);
+    draw::fillShaded(cr, trim, 693, 707, 1.4);
+    draw::sparkle(cr, cx - 44, 712, 14, rgb(0xbfe8ff));
 }
 
 // Activity s: 1 spa, 2 makeup, 3 dress-up.
@@ -74,8 +102,8 @@ void drawInLook(cairo_t* cr, int character, int activity) {
     Outfit o = favourite(character);
     if (activity == 1) {
         drawBody(cr, character);
-        bathrobe(cr);
         drawHead(cr, character);
+        bathrobe(cr);
         towelWrap(cr);
         for (int k = 0; k < 4; ++k)
             draw::sparkle(cr, headX - 70 + k * 45, 930 - (k % 2) * 40, 10);
