@@ -65,7 +65,7 @@ void drawBody(cairo_t* cr, int character) {
     const Points half = {
         {9, 796}, {10, 754}, {24, 746}, {shoulderHalf, 738}, {45, 712}, {39, 690}, {34, 660},
         {waistHalf, waistY}, {37, 605}, {hipHalf + 2, hipY}, {47, 540}, {42, 450}, {33, 368},
-        {35, 300}, {28, 210}, {21, 152}, {28, 128}, {22, soleY}, {5, soleY}, {6, 152},
+        {35, 300}, {28, 210}, {21, 152}, {27, 134}, {29, 120}, {23, soleY}, {7, soleY}, {4, 122}, {6, 152},
         {5, 250}, {6, 365}, {4, 470}, {2, 536}};
     // clang-format on
     Points outline = mirrored(cx, half);
