@@ -25,9 +25,14 @@ sparkle_set_warnings(sparkle-body-previews)
 
 # Composite previews of the girls, with the made-up face from the generated tree:
 # cmake --build <dir> --target body-previews, then open <dir>/previews/body/*.png.
+if(SPARKLE_ASSETS_DIR)
+  set(body_preview_tree ${SPARKLE_ASSETS_DIR})
+else()
+  set(body_preview_tree ${CMAKE_BINARY_DIR}/resources)
+endif()
 add_custom_target(body-previews
   COMMAND sparkle-body-previews --out ${CMAKE_BINARY_DIR}/previews/body/pictures
-          --previews ${CMAKE_BINARY_DIR}/previews/body --faces ${CMAKE_BINARY_DIR}/resources
+          --previews ${CMAKE_BINARY_DIR}/previews/body --faces ${body_preview_tree}
   DEPENDS sparkle-body-previews assets
   COMMENT "Composing the dress-up previews"
   VERBATIM)
