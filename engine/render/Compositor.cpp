@@ -294,6 +294,27 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     if (fast && translated) {
         const int srcX = changed.x - static_cast<int>(placement.transform.tx);
         const int srcY = changed.y - static_cast<int>(placement.transform.ty);
+        // Canvas-sized layers are mostly clear, and a clear source pixel leaves the target as it
+        // was under these operators: blend only the parts of each band that hold something.
+        constexpr int64_t LARGE = 256 * 256;
+        if (!tinted && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD || op == PIXMAN_OP_OUT_REVERSE) &&
+            int64_t(changed.width) * changed.height >= LARGE) {
+            const auto spans = source.contentSpans();
+            // Source image coordinates of the first changed pixel.
+            const int left = from.x + srcX, top = from.y + srcY;
+            for (int y = top; y < top + changed.height;) {
+                const int band = y / Image::CONTENT_BAND_ROWS;
+                const int bandEnd = std::min((band + 1) * Image::CONTENT_BAND_ROWS, top + changed.height);
+                const Image::ContentSpan span = spans[static_cast<size_t>(band)];
+                const int x0 = std::max(span.first, left), x1 = std::min(span.end, left + changed.width);
+                if (x0 < x1) {
+                    pixman_image_composite32(op, src.get(), mask.get(), dst.get(), x0 - from.x, y - from.y, 0,
+                                             0, destX + (x0 - left), destY + (y - top), x1 - x0, bandEnd - y);
+                }
+                y = bandEnd;
+            }
+            return;
+        }
         pixman_image_composite32(op, src.get(), mask.get(), dst.get(), srcX, srcY, 0, 0, destX, destY,
                                  changed.width, changed.height);
         return;

@@ -47,12 +47,12 @@ Image::Image(const Image& other) : width_(other.width_), height_(other.height_),
 }
 
 uint32_t* Image::pixels() {
-    opacity_.store(Unknown);
+    changed();
     return pixels_.data();
 }
 
 uint32_t* Image::row(int y) {
-    opacity_.store(Unknown);
+    changed();
     return pixels_.data() + static_cast<size_t>(y) * width_;
 }
 
@@ -68,6 +68,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
         return;
     }
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
+    spansValid_.store(false);
     if (value >> 24 != 255) {
         opacity_.store(Translucent);
     } else if (opacity_.load() != Opaque) {
@@ -78,6 +79,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
 
 void Image::fill(uint32_t value) {
     std::fill(pixels_.begin(), pixels_.end(), value);
+    spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
 }
 
@@ -92,6 +94,36 @@ bool Image::isOpaque() const {
         opacity_.store(state);
     }
     return state == Opaque;
+}
+
+std::vector<Image::ContentSpan> Image::contentSpans() const {
+    std::lock_guard<std::mutex> lock(spansMutex_);
+    if (!spansValid_.load()) {
+        spans_.assign(static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS),
+                      ContentSpan{});
+        for (int y = 0; y < height_; ++y) {
+            const uint32_t* line = row(y);
+            ContentSpan& span = spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)];
+            int first = 0;
+            while (first < width_ && line[first] == 0) {
+                ++first;
+            }
+            if (first == width_) {
+                continue;
+            }
+            int end = width_;
+            while (line[end - 1] == 0) {
+                --end;
+            }
+            if (span.first == span.end) {
+                span = {first, end};
+            } else {
+                span = {std::min(span.first, first), std::max(span.end, end)};
+            }
+        }
+        spansValid_.store(true);
+    }
+    return spans_;
 }
 
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sparkle {
@@ -47,13 +48,31 @@ public:
     bool isOpaque() const;
     void setOpaqueHint(bool opaque) { opacity_.store(opaque ? Opaque : Translucent); }
 
+    // Where a mostly clear picture (a canvas layer) has anything: for each band of
+    // CONTENT_BAND_ROWS rows, the columns [first, end) holding non-zero pixels (first == end when
+    // the band is clear). Computed once after a change, so drawing can skip the clear parts.
+    static constexpr int CONTENT_BAND_ROWS = 16;
+    struct ContentSpan {
+        int first = 0;
+        int end = 0;
+    };
+    std::vector<ContentSpan> contentSpans() const;
+
 private:
     enum : uint8_t { Unknown, Opaque, Translucent };
+
+    void changed() {
+        opacity_.store(Unknown);
+        spansValid_.store(false);
+    }
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
     mutable std::atomic<uint8_t> opacity_{Unknown};
+    mutable std::mutex spansMutex_;
+    mutable std::vector<ContentSpan> spans_;
+    mutable std::atomic<bool> spansValid_{false};
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still

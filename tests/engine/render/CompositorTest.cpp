@@ -367,6 +367,44 @@ TEST(Compositor, MaskedDrawShowsTheSourceOnlyThroughTheMask) {
     }
 }
 
+TEST(Compositor, MostlyClearLayerDrawsAsAWhole) {
+    // Large enough to be drawn band by band, with content at odd places and a clear band.
+    auto layer = Image::create(300, 260);
+    const std::pair<int, int> marks[] = {{0, 0}, {299, 3}, {150, 40}, {7, 200}, {298, 259}, {100, 101}};
+    for (const auto& [x, y] : marks) {
+        for (int dy = 0; dy < 3 && y + dy < 260; ++dy) {
+            layer->setPixel(x, y + dy, 0x80402010u);
+        }
+    }
+    const DrawOptions placements[] = {at(0, 0), at(-13, 21), at(5, -9)};
+    for (const auto& options : placements) {
+        for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive, BlendMode::Erase}) {
+            DrawOptions drawn = options;
+            drawn.blend = blend;
+            auto banded = filled(300, 260, 0xff336699u);
+            drawImage(*banded, *layer, {0, 0, 300, 260}, drawn);
+            setCompositorFastPaths(false);
+            auto whole = filled(300, 260, 0xff336699u);
+            drawImage(*whole, *layer, {0, 0, 300, 260}, drawn);
+            setCompositorFastPaths(true);
+            int differences = 0;
+            for (int y = 0; y < 260; ++y) {
+                for (int x = 0; x < 300; ++x) {
+                    differences += banded->pixel(x, y) != whole->pixel(x, y);
+                }
+            }
+            EXPECT_EQ(differences, 0)
+                << "at " << options.transform.tx << "," << options.transform.ty << " mode " << int(blend);
+        }
+    }
+    // A change after drawing is seen by the next draw.
+    auto target = Image::create(300, 260);
+    drawImage(*target, *layer, {0, 0, 300, 260}, DrawOptions{});
+    layer->setPixel(200, 180, 0xff00ff00u);
+    drawImage(*target, *layer, {0, 0, 300, 260}, DrawOptions{});
+    EXPECT_EQ(hex(target->pixel(200, 180)), hex(0xff00ff00u));
+}
+
 TEST(Compositor, FillRectCoversItsRectangle) {
     auto target = filled(5, 4, WHITE);
     DrawOptions options = at(1, 1);
