@@ -365,6 +365,12 @@ TEST(Compositor, MaskedDrawShowsTheSourceOnlyThroughTheMask) {
         EXPECT_EQ(hex(target->pixel(4, 3)), hex(WHITE)) << c.name;
         EXPECT_EQ(hex(target->pixel(1, 1)), hex(WHITE)) << c.name;
     }
+    auto clipped = filled(6, 4, WHITE);
+    DrawOptions options;
+    options.clip = IntRect{0, 0, 4, 4};
+    drawImageMasked(*clipped, *source, {0, 0, 8, 8}, *mask, Affine::translation(2, 1), options);
+    EXPECT_EQ(hex(clipped->pixel(3, 1)), hex(0xffff7f7fu)) << picture(*clipped);
+    EXPECT_EQ(hex(clipped->pixel(4, 1)), hex(WHITE)) << picture(*clipped);
 }
 
 TEST(Compositor, MostlyClearLayerDrawsAsAWhole) {
