@@ -47,7 +47,9 @@ void __G__showPopup(const PopupFactory& popupCreateFunc, const std::shared_ptr<L
     if (!popupCreateFunc || !parent) {
         return;
     }
-    const bool hideBanner = needHideBannerAd.value_or(AdsPopupManager::sharedManager().bannerIsShowing());
+    // Asked only when the caller did not say.
+    const bool hideBanner =
+        needHideBannerAd.has_value() ? *needHideBannerAd : AdsPopupManager::sharedManager().bannerIsShowing();
     // The dismiss function reaches its popup through a slot filled once the factory returns;
     // it holds neither the popup nor the parent, which own it in turn.
     auto slot = std::make_shared<std::weak_ptr<SpriteLayer>>();

@@ -2,4 +2,5 @@
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config_tools.cpp
 )

@@ -1,0 +1,132 @@
+#include "game/kit/config_tools.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/shell/Cclog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sparkle {
+
+ToolBehaviourState& toolBehaviourState(ToolLayer& tool) {
+    if (auto state = tool.getChildByTag<ToolBehaviourState>(ToolBehaviourState::TAG)) {
+        return *state;
+    }
+    auto state = std::make_shared<ToolBehaviourState>();
+    state->setVisible(false);
+    tool.addChild(state, 0, ToolBehaviourState::TAG);
+    return *state;
+}
+
+namespace config_tools {
+namespace detail {
+
+void beginStroke(ToolLayer& tool, const std::weak_ptr<Sprite>& brush) {
+    ToolBehaviourState& state = toolBehaviourState(tool);
+    // The first scratch behaviour of the tool makes the painter; the others share it.
+    if (!state.scribblePainter) {
+        state.scribblePainter = Scribble::create(brush.lock());
+    }
+}
+
+void stamp(ToolLayer& tool, const Sprite* picture, RenderTexture* canvas, bool erase, float opacity,
+           bool eraseFirst) {
+    ToolBehaviourState& state = toolBehaviourState(tool);
+    if (!state.scribblePainter || !canvas || !tool.toolPoint) {
+        return;
+    }
+    Scribble& painter = *state.scribblePainter;
+    const auto& brush = painter.getBrush();
+    if (!brush) {
+        return;
+    }
+    static const std::shared_ptr<Sprite> noPicture = Sprite::create();
+    const Sprite& source = picture ? *picture : *noPicture;
+    if (eraseFirst) {
+        // Clear the spot first, so the new colour replaces the old instead of piling onto it.
+        brush->setOpacity(0);
+        painter.setBrushType(eScribbleBrushTypeEaser, false);
+        painter.paint(source, *canvas, *tool.toolPoint);
+    }
+    brush->setOpacity(static_cast<uint8_t>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f))));
+    painter.setBrushType(erase ? eScribbleBrushTypeEaser : eScribbleBrushTypeBrush, false);
+    painter.paint(source, *canvas, *tool.toolPoint);
+}
+
+void endStroke(ToolLayer& tool) {
+    toolBehaviourState(tool).scribblePainter.reset();
+}
+
+} // namespace detail
+
+void withParticleAnimation(ToolLayer& tool, const std::string& particlePlist, Vec2 particlePosition,
+                           int particleZ, const std::shared_ptr<Node>& particleLayer) {
+    if (!particleLayer) {
+        return;
+    }
+    auto emitter = ParticleSystem::create(particlePlist);
+    // Free: emitted particles stay where they were born. Never scaled, which would break that.
+    emitter->setPositionType(ParticlePositionType::Free);
+    emitter->stopSystem();
+    particleLayer->addChild(emitter, particleZ);
+    std::weak_ptr<ParticleSystem> weakEmitter = emitter;
+    std::weak_ptr<Node> weakLayer = particleLayer;
+    auto follow = [weakEmitter, weakLayer,
+                   particlePosition](ToolLayer& sender) -> std::shared_ptr<ParticleSystem> {
+        auto stream = weakEmitter.lock();
+        auto layer = weakLayer.lock();
+        if (!stream || !layer) {
+            return nullptr;
+        }
+        stream->setPosition(layer->convertToNodeSpace(sender.convertToWorldSpace(particlePosition)));
+        return stream;
+    };
+    tool.addTouchBeganAction([follow](ToolLayer& sender, float, float) {
+        if (auto stream = follow(sender)) {
+            stream->resetSystem();
+        }
+    });
+    tool.addTouchMovedAction([follow](ToolLayer& sender, float, float) { follow(sender); });
+    tool.addTouchEndedAction([weakEmitter](ToolLayer&, float, float) {
+        if (auto stream = weakEmitter.lock()) {
+            stream->stopSystem();
+        }
+    });
+}
+
+void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop) {
+    tool.addTouchBeganAction([sound, isLoop](ToolLayer& sender, float, float) {
+        toolBehaviourState(sender).soundOnPickupHandle = AudioEngine::getInstance().playEffect(sound, isLoop);
+    });
+    tool.addTouchEndedAction([](ToolLayer& sender, float, float) {
+        ToolBehaviourState& state = toolBehaviourState(sender);
+        if (state.soundOnPickupHandle) {
+            AudioEngine::getInstance().stopEffect(*state.soundOnPickupHandle);
+            state.soundOnPickupHandle.reset();
+        }
+    });
+}
+
+void actionInsideArea(ToolLayer& tool, Rect areaRect, std::optional<Vec2> detectPoint,
+                      InsideAction insideAction) {
+    if (!insideAction) {
+        return;
+    }
+    tool.addTouchMovedAction([areaRect, insideAction](ToolLayer& sender, float x, float y) {
+        if (sender.toolPoint && areaRect.containsPoint(*sender.toolPoint)) {
+            insideAction(sender, x, y);
+        }
+    });
+}
+
+} // namespace config_tools
+
+namespace toolsGet {
+
+void logIndexOutOfRange(int index, size_t size) {
+    cclog("toolsGet: index %d outside a list of %zu", index, size);
+}
+
+} // namespace toolsGet
+} // namespace sparkle
