@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace sparkle {
 
@@ -204,14 +206,28 @@ private:
     Vec2 lastPoint_;
 };
 
+// SDL falls back to drivers that draw nowhere when no display server answers; a window there
+// would be a game nobody sees. They count as a display only when asked for by name.
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_GetNumVideoDisplays() < 1) {
+        return false;
+    }
+    const std::string name = driver;
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && name == requested) {
+        return true;
+    }
+    return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
 } // namespace
 
 int DesktopRunner::run(GameEntry entry) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
-        std::fprintf(stderr,
-                     "sparkle-salon: no display to open a window on (%s); to play without one, run "
-                     "./play --headless (see ./play --help)\n",
-                     SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !hasRealDisplay()) {
+        std::fprintf(stderr, "sparkle-salon: no display to open a window on; to play without one, run "
+                             "./play --headless (see ./play --help)\n");
+        SDL_Quit();
         return 3;
     }
     if (!options_.events.empty()) {
