@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
+#include "game/shell/SecondPhase.h"
 #include "game/shell/StartupLines.h"
 #include "game/shell/Trackback.h"
 #include "native/Utils.h"
@@ -60,7 +61,7 @@ void firstPhase() {
 
 void main() {
     firstPhase();
-    // The second phase joins here once the preloading and home scene exist.
+    secondPhase(startupConfig());
 }
 
 const ConfigCSV* startupConfig() {

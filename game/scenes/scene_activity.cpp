@@ -1,0 +1,82 @@
+#include "game/scenes/scene_activity.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
+#include "game/scenes/scene_home.h"
+#include "game/shell/Globals.h"
+#include "game/shell/config_preload.h"
+#include "game/shell/loadings/VESKOR/scene_loading.h"
+#include "game/widgets/ButtonLayer.h"
+
+namespace sparkle::scene_activity {
+namespace {
+
+struct Activity {
+    const char* name;
+    const char* sceneName;
+    const char* folder;
+    int background;
+};
+const Activity kActivities[] = {
+    {"Spa", "spa", "spa", 2},
+    {"Makeup", "makeup", "makeup", 2},
+    {"Dress-up", "dress", "dress", 1},
+};
+
+const Activity& activityOf(int activity) {
+    return kActivities[(activity >= 1 && activity <= 3 ? activity : 1) - 1];
+}
+
+} // namespace
+
+std::string caption(int activity, int characterId) {
+    return std::string(activityOf(activity).name) + ", character " + std::to_string(characterId);
+}
+
+std::shared_ptr<Scene> create(int activity) {
+    const Activity& chosen = activityOf(activity);
+    const std::string device = __G__iOSValue(std::string("i4"), std::string("i5"), std::string("ipad"));
+
+    auto root = Layer::create();
+    auto background =
+        Sprite::create("backgrounds/" + std::to_string(chosen.background) + "-" + device + ".png");
+    background->setAnchorPoint({0, 0});
+    background->setPosition(__G__canvasOrigin);
+    root->addChild(background, 0);
+
+    auto model =
+        Sprite::create(std::string(chosen.folder) + "/model/" + std::to_string(__G__characterId) + ".png");
+    model->setPosition(__G__canvasCenter.x, __G__canvasOrigin.y + __G__canvasSize.height * 0.45f);
+    const Size modelSize = model->getContentSize();
+    if (modelSize.height > __G__canvasSize.height * 0.7f) {
+        model->setScale(__G__canvasSize.height * 0.7f / modelSize.height);
+    }
+    root->addChild(model, 1);
+
+    auto text = Label::create(caption(activity, __G__characterId), "Helvetica", __G__iOSValue2(44.0f, 52.0f));
+    text->setColor({120, 40, 120});
+    text->setPosition(__G__canvasCenter.x, __G__canvasOrigin.y + __G__canvasSize.height - 160);
+    root->addChild(text, 2, TEXT_TAG);
+
+    ButtonLayer::classDefaultTouchSound = "sfx/common/menu-item-click.mp3";
+    auto home = ButtonLayer::create("menu/home.png");
+    ButtonLayer::classDefaultTouchSound.clear();
+    const Size homeSize = home->getContentSize();
+    home->setPosition(__G__canvasOrigin.x + 20 + homeSize.width / 2,
+                      __G__canvasOrigin.y + __G__canvasSize.height - 20 - homeSize.height / 2);
+    home->minClickInterval = 1.0f;
+    home->clickHandler = [](ButtonLayer&) {
+        scene_loading::replaceWith(config_preload::home(), [] { return scene_home::create(); });
+    };
+    root->addChild(home, 3, HOME_TAG);
+    home->setTouchPriority(1);
+    root->addToTouchResponders(home);
+    root->enableTouchDispatching(true);
+
+    auto scene = Scene::create();
+    scene->setName(chosen.sceneName);
+    scene->addChild(root);
+    return scene;
+}
+
+} // namespace sparkle::scene_activity

@@ -1,0 +1,23 @@
+#pragma once
+// A plain stand-in for the spa, makeup and dress-up scenes while they are being built: it names
+// the chosen activity and character, shows the character, and has a home button.
+
+#include <memory>
+#include <string>
+
+namespace sparkle {
+
+class Scene;
+
+namespace scene_activity {
+
+inline constexpr int HOME_TAG = 994;
+inline constexpr int TEXT_TAG = 2;
+
+// "Spa, character 2" and the like; activity 1 spa, 2 makeup, 3 dress-up.
+std::string caption(int activity, int characterId);
+
+std::shared_ptr<Scene> create(int activity);
+
+} // namespace scene_activity
+} // namespace sparkle
