@@ -406,6 +406,19 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
             0);
         pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
     };
+    // Whole-pixel placements need no transform: pixman then runs its plain masked loops.
+    auto isMove = [fast](const Placement& placement) {
+        return fast && placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
+    };
+    if (isMove(sourcePlacement) && isMove(maskPlacement)) {
+        pixman_image_composite32(operatorFor(options.blend), src.get(), maskImage.get(), dst.get(),
+                                 changed.x - static_cast<int>(sourcePlacement.transform.tx),
+                                 changed.y - static_cast<int>(sourcePlacement.transform.ty),
+                                 changed.x - static_cast<int>(maskPlacement.transform.tx),
+                                 changed.y - static_cast<int>(maskPlacement.transform.ty), changed.x - area.x,
+                                 changed.y - area.y, changed.width, changed.height);
+        return;
+    }
     placeInTarget(src.get(), sourcePlacement);
     placeInTarget(maskImage.get(), maskPlacement);
     pixman_image_composite32(operatorFor(options.blend), src.get(), maskImage.get(), dst.get(), changed.x,

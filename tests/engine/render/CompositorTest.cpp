@@ -353,7 +353,8 @@ TEST(Compositor, MaskedDrawShowsTheSourceOnlyThroughTheMask) {
         {"full opacity", 255, 0xffff7f7fu, 0xffff0000u},
         {"half opacity", 128, 0xffffbfbfu, 0xffff7f7fu},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, fastPaths] : withAndWithoutFastPaths(cases)) {
+        setCompositorFastPaths(fastPaths);
         auto target = filled(6, 4, WHITE);
         DrawOptions options;
         options.opacity = c.opacity;
@@ -365,6 +366,7 @@ TEST(Compositor, MaskedDrawShowsTheSourceOnlyThroughTheMask) {
         EXPECT_EQ(hex(target->pixel(4, 3)), hex(WHITE)) << c.name;
         EXPECT_EQ(hex(target->pixel(1, 1)), hex(WHITE)) << c.name;
     }
+    setCompositorFastPaths(true);
     auto clipped = filled(6, 4, WHITE);
     DrawOptions options;
     options.clip = IntRect{0, 0, 4, 4};
