@@ -2,6 +2,7 @@
 
 #include "game/shell/Cclog.h"
 #include "game/widgets/ButtonLayer.h"
+#include "game/widgets/ScratchLayer.h"
 #include "game/widgets/ScrollLayer.h"
 #include "game/widgets/SpriteLayer.h"
 #include "game/widgets/ToolLayer.h"
@@ -17,6 +18,7 @@ std::map<std::string, LayerFactory>& registry() {
         {"Layer", [] { return Layer::create(); }},
         {"SpriteLayer", [] { return std::static_pointer_cast<Layer>(SpriteLayer::create()); }},
         {"ButtonLayer", [] { return std::static_pointer_cast<Layer>(ButtonLayer::create()); }},
+        {"ScratchLayer", [] { return std::static_pointer_cast<Layer>(ScratchLayer::create()); }},
         {"ScrollLayer", [] { return std::static_pointer_cast<Layer>(ScrollLayer::create()); }},
         {"ToolLayer", [] { return std::static_pointer_cast<Layer>(ToolLayer::create()); }},
     };

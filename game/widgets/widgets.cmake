@@ -4,6 +4,7 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScratchLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolLayer.cpp
