@@ -37,6 +37,11 @@ UtilsServices utilsServicesFor(const HostContext& context) {
     } else {
         services.links = std::make_shared<SystemLinkOpener>();
     }
+    if (!context.options.album.empty()) {
+        services.albumFolder = context.options.album;
+    }
+    services.messageBoxes = context.messageBoxes;
+    services.moreGamesURL = context.options.feedURL;
     return services;
 }
 

@@ -7,15 +7,20 @@
 
 #include "host/common/HostOptions.h"
 
+#include <memory>
+
 namespace sparkle {
 
 class Director;
 class Application;
+class MessageBoxPresenter;
 
 struct HostContext {
     const HostOptions& options;
     Director& director;
     Application& application;
+    // The host's own alert boxes (a real window's); null: boxes close at once.
+    std::shared_ptr<MessageBoxPresenter> messageBoxes = nullptr;
 };
 
 using GameEntry = void (*)(const HostContext& context);

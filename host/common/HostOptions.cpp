@@ -91,9 +91,9 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
             continue;
         }
 
-        static constexpr std::string_view VALUE_OPTIONS[] = {"--device",   "--platform", "--assets",
-                                                             "--writable", "--script",   "--screenshots",
-                                                             "--events",   "--seconds",  "--seed"};
+        static constexpr std::string_view VALUE_OPTIONS[] = {
+            "--device", "--platform", "--assets", "--writable", "--script", "--screenshots",
+            "--events", "--seconds",  "--seed",   "--feed-url", "--album"};
         bool known = false;
         for (std::string_view option : VALUE_OPTIONS) {
             known = known || option == name;
@@ -129,6 +129,10 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
             options.screenshots = v;
         } else if (name == "--events") {
             options.events = v;
+        } else if (name == "--feed-url") {
+            options.feedURL = v;
+        } else if (name == "--album") {
+            options.album = v;
         } else if (name == "--seconds") {
             double seconds = 0;
             auto [rest, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
@@ -178,6 +182,9 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
+           "  --feed-url URL           address of the more-games feed (default: none)\n"
+           "  --album DIR              where saved pictures go (default: the pictures folder's\n"
+           "                           \"Sparkle Salon\"; headless: WRITABLE/album)\n"
            "  --demo                   show the built-in demo scene instead of the game\n"
            "  --help                   show this text\n"
            "Script: one command a line, # starts a comment; points are world points, origin lower left.\n"

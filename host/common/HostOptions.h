@@ -29,6 +29,10 @@ struct HostOptions {
     std::string events;
     std::optional<double> seconds;
     std::optional<uint64_t> seed;
+    // The more-games feed's address; empty: no feed.
+    std::string feedURL;
+    // Where the photo album copies saved pictures; empty: the platform's own.
+    std::string album;
 };
 
 // `defaultAssets` is the generated resource tree of the build; the writable default is the

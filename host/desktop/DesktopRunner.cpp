@@ -10,6 +10,7 @@
 #include "host/common/EngineSetup.h"
 #include "host/desktop/Letterbox.h"
 #include "host/desktop/MixerAudioBackend.h"
+#include "host/desktop/SdlMessageBoxPresenter.h"
 
 #include <SDL.h>
 
@@ -69,6 +70,7 @@ public:
     }
 
     bool hasVsync() const { return vsync_; }
+    SDL_Window* sdlWindow() const { return window_.get(); }
 
     void toggleFullScreen() {
         const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -255,7 +257,10 @@ int DesktopRunner::run(GameEntry entry) {
     }
 
     Application& application = Application::getInstance();
-    const HostContext context{options_, director, application};
+    auto messageBoxes = std::make_shared<SdlMessageBoxPresenter>(
+        [&director](std::function<void()> call) { director.post(std::move(call)); });
+    messageBoxes->setWindow(window.sdlWindow());
+    const HostContext context{options_, director, application, messageBoxes};
     if (entry && !options_.demo) {
         entry(context);
     } else {

@@ -21,10 +21,18 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
-    Result<HostOptions> options = parse(
-        {"--headless", "--demo", "--device", "ipad",  "--landscape",   "--platform=ios", "--assets", "/a",
-         "--writable", "/w",     "--script", "s.txt", "--screenshots", "/shots",         "--events", "e.txt",
-         "--seconds",  "2.5",    "--seed",   "42"});
+    Result<HostOptions> options = parse({"--headless",    "--demo",
+                                         "--device",      "ipad",
+                                         "--landscape",   "--platform=ios",
+                                         "--assets",      "/a",
+                                         "--writable",    "/w",
+                                         "--script",      "s.txt",
+                                         "--screenshots", "/shots",
+                                         "--events",      "e.txt",
+                                         "--seconds",     "2.5",
+                                         "--seed",        "42",
+                                         "--feed-url",    "http://127.0.0.1/feed?a=1",
+                                         "--album",       "/pictures"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
@@ -39,6 +47,8 @@ TEST(HostOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.events, "e.txt");
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.feedURL, "http://127.0.0.1/feed?a=1");
+    EXPECT_EQ(o.album, "/pictures");
 }
 
 TEST(HostOptions, AndroidDeviceImpliesTheAndroidPlatformUnlessOneIsGiven) {
