@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -106,6 +107,55 @@ Status writeFile(const std::string& path, const void* data, size_t size) {
     return Status::success();
 }
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+void recordError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// Rows of B, G, R (and A) bytes. A light compression and the UP filter (none for opaque
+// pictures) keep both writing and later reading fast; screenshots are written often.
+// Nothing with a destructor lives in this frame: libpng leaves it by longjmp on errors.
+bool encodePng(const uint8_t* rows, int width, int height, bool alpha, std::vector<uint8_t>& out,
+               std::string& message) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, recordError, ignoreWarning);
+    if (!png) {
+        message = "cannot start the PNG encoder";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (message.empty()) {
+            message = "cannot start the PNG encoder";
+        }
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, alpha ? PNG_FILTER_UP : PNG_FILTER_NONE);
+    png_set_bgr(png);
+    png_write_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, rows + static_cast<size_t>(y) * rowBytes);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 Result<std::shared_ptr<Image>> decodeImage(const uint8_t* data, size_t size) {
@@ -150,29 +200,22 @@ Status savePng(const Image& image, const std::string& path) {
             straight[i] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
     }
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width());
-    png.height = static_cast<png_uint_32>(image.height());
-    png.format = image.isOpaque() ? PNG_FORMAT_BGR : PNG_FORMAT_BGRA;
+    const bool opaque = image.isOpaque();
     std::vector<uint8_t> rgb;
-    const void* rows = straight.data();
-    if (png.format == PNG_FORMAT_BGR) {
+    const uint8_t* rows = reinterpret_cast<const uint8_t*>(straight.data());
+    if (opaque) {
         rgb.resize(count * 3);
         for (size_t i = 0; i < count; ++i) {
             std::memcpy(&rgb[i * 3], &straight[i], 3);
         }
         rows = rgb.data();
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rows, 0, nullptr)) {
-        return Error{std::string("cannot encode PNG ") + path + ": " + png.message};
+    std::vector<uint8_t> encoded;
+    std::string message;
+    if (!encodePng(rows, image.width(), image.height(), !opaque, encoded, message)) {
+        return Error{"cannot encode PNG " + path + ": " + message};
     }
-    std::vector<uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, rows, 0, nullptr)) {
-        return Error{std::string("cannot encode PNG ") + path + ": " + png.message};
-    }
+    const size_t size = encoded.size();
     return writeFile(path, encoded.data(), size);
 }
 
