@@ -11,8 +11,8 @@
 namespace art {
 
 Canvas::Canvas(int width, int height, bool yUp)
-    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+    : width_(width), height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot create a canvas of " + std::to_string(width) + "x" +
                                  std::to_string(height));

@@ -31,8 +31,8 @@ inline constexpr const char* pictureRoot = "assets/iPhone/";
 inline constexpr const char* otherRoot = "assets/";
 
 // Each area registers its files here (one function per area, defined in its folder).
-void addFaceArt(Registry& registry);    // heads, eyes, brows, spa face props, makeup items and icons
-void addBodyArt(Registry& registry);    // bodies, hair, garments, dress-up icons, the figures of home and choice
+void addFaceArt(Registry& registry); // heads, eyes, brows, spa face props, makeup items and icons
+void addBodyArt(Registry& registry); // bodies, hair, garments, dress-up icons, the figures of home and choice
 void addSceneryArt(Registry& registry); // backgrounds, buttons, tools, spa props, sheets, menus
 void addSoundArt(Registry& registry);   // voices, effects, music, particles, app.csv
 

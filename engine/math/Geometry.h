@@ -85,8 +85,8 @@ struct Affine {
 
     // (*this * other) applies other first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-                b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
@@ -141,7 +141,9 @@ struct Color4F {
     }
 };
 
-inline std::ostream& operator<<(std::ostream& out, Vec2 p) { return out << "(" << p.x << ", " << p.y << ")"; }
+inline std::ostream& operator<<(std::ostream& out, Vec2 p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
 inline std::ostream& operator<<(std::ostream& out, Size s) {
     return out << "(" << s.width << " x " << s.height << ")";
 }
