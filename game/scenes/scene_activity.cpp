@@ -53,9 +53,11 @@ std::shared_ptr<Scene> create(int activity) {
     }
     root->addChild(model, 1);
 
-    auto text = Label::create(caption(activity, __G__characterId), "Helvetica", __G__iOSValue2(44.0f, 52.0f));
+    // Beside the home button, above the scene's own pictures.
+    auto text = Label::create(caption(activity, __G__characterId), "Helvetica", __G__iOSValue2(40.0f, 48.0f));
     text->setColor({120, 40, 120});
-    text->setPosition(__G__canvasCenter.x, __G__canvasOrigin.y + __G__canvasSize.height - 160);
+    const float top = __G__canvasOrigin.y + __G__canvasSize.height - 70;
+    text->setPosition((__G__canvasSize.width + 140) / 2, top);
     root->addChild(text, 2, TEXT_TAG);
 
     ButtonLayer::classDefaultTouchSound = "sfx/common/menu-item-click.mp3";
