@@ -88,15 +88,26 @@ struct Placement {
     IntRect bounds; // target pixels that may change, before clipping
 };
 
+// Far-away coordinates are clamped before they become ints; such draws miss every target anyway.
+int toPixel(float v) {
+    constexpr float LIMIT = 1 << 24;
+    return static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
+}
+
 // Target pixels whose centres fall inside [min, max).
 void centreSpan(float minimum, float maximum, int& first, int& count) {
-    first = static_cast<int>(std::ceil(minimum - 0.5f));
-    const int end = static_cast<int>(std::ceil(maximum - 0.5f));
+    first = toPixel(std::ceil(minimum - 0.5f));
+    const int end = toPixel(std::ceil(maximum - 0.5f));
     count = std::max(0, end - first);
 }
 
 Placement place(const Affine& given, float width, float height, bool fast) {
     Placement placement;
+    for (float v : {given.a, given.b, given.c, given.d, given.tx, given.ty}) {
+        if (!std::isfinite(v)) {
+            return placement; // nothing to draw
+        }
+    }
     Affine t = given;
     if (fast) {
         t.a = snapCoefficient(t.a);
@@ -117,10 +128,10 @@ Placement place(const Affine& given, float width, float height, bool fast) {
     placement.transform = t;
     const Rect box = t.applyToRect({0, 0, width, height});
     if (placement.shape == Shape::General) {
-        const int x0 = static_cast<int>(std::floor(box.minX()));
-        const int y0 = static_cast<int>(std::floor(box.minY()));
-        const int x1 = static_cast<int>(std::ceil(box.maxX()));
-        const int y1 = static_cast<int>(std::ceil(box.maxY()));
+        const int x0 = toPixel(std::floor(box.minX()));
+        const int y0 = toPixel(std::floor(box.minY()));
+        const int x1 = toPixel(std::ceil(box.maxX()));
+        const int y1 = toPixel(std::ceil(box.maxY()));
         placement.bounds = {x0, y0, x1 - x0, y1 - y0};
     } else {
         centreSpan(box.minX(), box.maxX(), placement.bounds.x, placement.bounds.width);
@@ -211,8 +222,8 @@ bool bandsOfQuad(const Affine& t, float width, float height, const IntRect& chan
                 maxX = std::max(maxX, p.y == q.y ? std::max(p.x, q.x) : x);
             }
         }
-        const int left = std::max(changed.x, static_cast<int>(std::floor(minX)) - 1);
-        const int right = std::min(changed.x + changed.width, static_cast<int>(std::ceil(maxX)) + 1);
+        const int left = std::max(changed.x, toPixel(std::floor(minX)) - 1);
+        const int right = std::min(changed.x + changed.width, toPixel(std::ceil(maxX)) + 1);
         if (left < right) {
             boxes.push_back({left - originX, top - originY, right - originX, bottom - originY});
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -456,6 +457,13 @@ TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {
     outside.clip = IntRect{-5, -5, 3, 3};
     drawImage(*target, *source, {0, 0, 4, 4}, outside);
     fillRect(*target, 0, 3, {255, 255, 255, 255}, DrawOptions{});
+    DrawOptions farAway;
+    farAway.transform = Affine{0.5f, 0.5f, -0.5f, 0.5f, 3e9f, -3e9f};
+    drawImage(*target, *source, {0, 0, 4, 4}, farAway);
+    DrawOptions broken;
+    broken.transform = Affine{std::nanf(""), 0, 0, 1, 0, 0};
+    drawImage(*target, *source, {0, 0, 4, 4}, broken);
+    fillRect(*target, 4, 4, {255, 255, 255, 255}, broken);
     EXPECT_EQ(picture(*target), picture(*filled(4, 4, BLUE)));
 }
 
