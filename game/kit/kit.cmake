@@ -2,5 +2,7 @@
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_tools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolsFunc.cpp
 )
