@@ -1,5 +1,7 @@
 #include "game/widgets/NativeHooks.h"
 
+#include "native/Utils.h"
+
 namespace sparkle {
 
 WidgetNativeHooks& widgetNativeHooks() {
@@ -8,15 +10,21 @@ WidgetNativeHooks& widgetNativeHooks() {
 }
 
 bool widgetTransparentHitTest(const Node& node, Vec2 worldPoint) {
-    const auto& hook = widgetNativeHooks().transparentHitTest;
-    return hook ? hook(node, worldPoint) : false;
+    if (const auto& hook = widgetNativeHooks().transparentHitTest) {
+        return hook(node, worldPoint);
+    }
+    return Utils::transparentHitTest(node, worldPoint);
 }
 
 void widgetSetColorDim(const std::shared_ptr<Node>& node, bool dim) {
-    const auto& hook = widgetNativeHooks().setColorDim;
-    if (hook && node) {
-        hook(node, dim);
+    if (!node) {
+        return;
     }
+    if (const auto& hook = widgetNativeHooks().setColorDim) {
+        hook(node, dim);
+        return;
+    }
+    Utils::sharedUtils().setColorDim(node, dim);
 }
 
 } // namespace sparkle

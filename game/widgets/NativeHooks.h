@@ -1,7 +1,7 @@
 #pragma once
 // The two native picture services the widgets call: the pixel hit test of the strict
-// transparency mode and the press dimming. The shell points them at the native part; until it
-// does, nothing is transparent and dimming draws nothing.
+// transparency mode and the press dimming. They go to Utils unless a hook replaces them (tests
+// record the calls this way).
 
 #include "engine/math/Geometry.h"
 #include "engine/scene/Node.h"
@@ -19,7 +19,6 @@ struct WidgetNativeHooks {
 
 WidgetNativeHooks& widgetNativeHooks();
 
-// Through the hooks; safe when a hook is not set.
 bool widgetTransparentHitTest(const Node& node, Vec2 worldPoint);
 void widgetSetColorDim(const std::shared_ptr<Node>& node, bool dim);
 

@@ -201,6 +201,16 @@ TEST_F(ButtonLayerTest, TouchSoundChoice) {
     }
 }
 
+TEST_F(ButtonLayerTest, PressDimsThePictureThroughTheNativePart) {
+    widgetNativeHooks() = {};
+    auto b = button();
+    const Color3B own = b->getSprite()->getColor();
+    touch(TouchPhase::Began, 200, 200);
+    EXPECT_NE(b->getSprite()->getColor(), own);
+    touch(TouchPhase::Ended, 200, 200);
+    EXPECT_EQ(b->getSprite()->getColor(), own);
+}
+
 TEST_F(ButtonLayerTest, AnimationReplacementDecidesTheClick) {
     auto b = button();
     b->dimOnPress = false;

@@ -205,6 +205,25 @@ TEST_F(LayerTest, TransparentModes) {
     EXPECT_EQ(asked.size(), 2u);
 }
 
+TEST_F(LayerTest, StrictModeAsksThePicturesPixels) {
+    // Left half clear, right half opaque.
+    auto image = Image::create(100, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 50; x < 100; ++x) {
+            image->setPixel(x, y, 0xff202020u);
+        }
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->image = image;
+    auto layer = responder(root, {0, 0, 100, 100}, 0, "L");
+    auto picture = Sprite::createWithTexture(texture);
+    picture->setPosition(50, 50);
+    layer->addChild(picture);
+    layer->touchThroughTransparentStrict = true;
+    EXPECT_FALSE(layer->touchHit(20, 50));
+    EXPECT_TRUE(layer->touchHit(80, 50));
+}
+
 TEST_F(LayerTest, InvisibleCapturedResponderStillGetsItsTouch) {
     auto a = responder(root, {0, 0, 100, 100}, 10, "A");
     touch(TouchPhase::Began, 50, 50);
