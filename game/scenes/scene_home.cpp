@@ -42,7 +42,7 @@ std::vector<LayoutRecord> homeLayout() {
     // Lower-left corners per device class: iPhone 4 (640 x 960), iPhone 5 (640 x 1136), iPad
     // (768 x 1024). The figure stands on the floor; the title sits above it, and the play
     // button where the figure leaves room, over the middle dress otherwise.
-    const Vec2 title = __G__iOSValue(Vec2{30, 642}, Vec2{30, 806}, Vec2{94, 704});
+    const Vec2 title = __G__iOSValue(Vec2{30, 642}, Vec2{30, 828}, Vec2{94, 704});
     const Vec2 play = __G__iOSValue(Vec2{210, 130}, Vec2{210, 622}, Vec2{274, 130});
     const Vec2 sound = __G__iOSValue(Vec2{370, 11}, Vec2{370, 12}, Vec2{488, 12});
 
