@@ -2,6 +2,7 @@
 
 #include "WidgetFixture.h"
 #include "game/shell/Geometry.h"
+#include "game/widgets/ButtonLayer.h"
 #include "game/widgets/ToolLayer.h"
 
 namespace sparkle::testing {
@@ -267,6 +268,24 @@ TEST_F(ScrollLayerTest, FreeListsSettle) {
         EXPECT_EQ(horizontal ? offset.x : offset.y, c.settled);
         root->removeChild(s);
     }
+}
+
+TEST_F(ScrollLayerTest, SidewaysFromAGapOfAVerticalListClicksTheButtonItCrosses) {
+    auto s = scroll(false, 1, SCROLL_DIRECTION_VERTICAL);
+    auto button = ButtonLayer::create(pictureSprite(100, 40));
+    button->setPosition(200, 150);
+    button->enableOnTouchAnimation = false;
+    button->dimOnPress = false;
+    button->clickHandler = [this](ButtonLayer&) { events.push_back("click"); };
+    s->container->addChild(button, 0, 3);
+    s->container->addToTouchResponders(button);
+    touch(TouchPhase::Began, 120, 150); // left of the button
+    touch(TouchPhase::Moved, 160, 150); // 40 across: only the last probe lies on the button
+    EXPECT_EQ(events, (std::vector<std::string>{"click"}));
+    EXPECT_TRUE(s->hasContainerItemTouched());
+    touch(TouchPhase::Ended, 160, 150);
+    EXPECT_FALSE(s->hasContainerItemTouched());
+    EXPECT_EQ(events, (std::vector<std::string>{"click"}));
 }
 
 TEST_F(ScrollLayerTest, CancelledTouchChangesNothing) {
