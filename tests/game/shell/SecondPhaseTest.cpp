@@ -60,12 +60,33 @@ TEST_F(SecondPhaseTest, SetsUpAdvertisingAndPreloadsAdvertisementsTwoSecondsLate
     EXPECT_EQ(count("ad preloadAllAds"), 1u);
 }
 
-TEST_F(SecondPhaseTest, AndroidConfiguresNoAdvertisementIdsAndStartsNoAnalytics) {
+TEST_F(SecondPhaseTest, AndroidConfiguresNoAdvertisementIds) {
     start(kAndroid);
     EXPECT_EQ(count("ad registerScriptCallback"), 1u);
+    EXPECT_EQ(count("ad setBannerAdPosition 0"), 1u);
     for (const auto& [at, line] : timedTrace) {
         EXPECT_EQ(line.rfind("ad config", 0), std::string::npos) << line;
-        EXPECT_EQ(line.find("analytics"), std::string::npos) << line;
+    }
+}
+
+TEST_F(SecondPhaseTest, OnlyDevicesOtherThanAndroidStartTheAnalyticsSessionAtLaunch) {
+    struct Case {
+        OpeningDevice device;
+        bool started;
+    };
+    const Case cases[] = {
+        {kIPhone5, true},
+        {{TargetDevice::IPad, {1536, 2048}}, true},
+        {kAndroid, false},
+        {{TargetDevice::DesktopPreview, {640, 1136}}, false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        start(c.device);
+        const bool started = std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.rfind("analytics session started with key ", 0) == 0;
+        });
+        EXPECT_EQ(started, c.started) << static_cast<int>(c.device.device);
     }
 }
 
