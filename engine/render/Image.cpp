@@ -129,20 +129,21 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold) {
     const uint32_t* p = image.pixels();
     const size_t total = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    const uint32_t limit = threshold;
+    const int limit = threshold;
     size_t count = 0;
     size_t i = 0;
-    // Blocks of 256 keep the per-lane counters in 32 bits and free of branches.
+    // Blocks of 256 with a small signed counter and compare: the shape the compiler vectorises.
     constexpr size_t BLOCK = 256;
     for (; i + BLOCK <= total; i += BLOCK) {
-        uint32_t blockCount = 0;
+        const uint32_t* block = p + i;
+        int blockCount = 0;
         for (size_t j = 0; j < BLOCK; ++j) {
-            blockCount += (p[i + j] >> 24) < limit ? 1u : 0u;
+            blockCount += static_cast<int>(block[j] >> 24) < limit;
         }
-        count += blockCount;
+        count += static_cast<size_t>(blockCount);
     }
     for (; i < total; ++i) {
-        count += (p[i] >> 24) < limit ? 1u : 0u;
+        count += static_cast<int>(p[i] >> 24) < limit;
     }
     return count;
 }
