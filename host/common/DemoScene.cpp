@@ -78,6 +78,7 @@ void runDemoScene(Director& director) {
     const Vec2 origin = director.getVisibleOrigin();
 
     auto scene = Scene::create();
+    scene->setName("demo");
     auto background = ColorLayer::create(DEMO_BACKGROUND);
     background->setPosition(origin);
     scene->addChild(background);

@@ -96,7 +96,8 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
     EXPECT_NE(pixelAt(*end.value(), {100, 200}), DEMO_FOLLOWER);
     EXPECT_FALSE(fs::exists(dir / "shots/never.png"));
 
-    EXPECT_EQ(readFile(events), "screenshot touch.png\n"
+    EXPECT_EQ(readFile(events), "scene demo\n"
+                                "screenshot touch.png\n"
                                 "ad-event-unhandled interstitialDidShow\n"
                                 "background\n"
                                 "foreground\n"

@@ -25,7 +25,7 @@ trap cleanup EXIT
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done 2>/dev/null || true
 
-"$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
+"$program" --demo --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
 game=$!
 window=""
 for _ in $(seq 100); do
