@@ -89,6 +89,10 @@ TEST_F(StartupTest, FirstPhaseLogsGeometryAndDeviceAndReadsTheConfiguration) {
         start(c.device, c.frame);
         EXPECT_TRUE(finished);
         Lines lines = log.lines();
+        // The first phase's lines come first; the second phase's follow them.
+        const size_t firstPhase = c.lines.size() + (c.device != TargetDevice::Android ? 1 : 0);
+        ASSERT_GE(lines.size(), firstPhase);
+        lines.resize(firstPhase);
         if (c.device != TargetDevice::Android) {
             ASSERT_FALSE(lines.empty());
             EXPECT_TRUE(
