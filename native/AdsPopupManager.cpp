@@ -16,6 +16,10 @@ void trace(const std::string& details) {
     EventTrace::record("ad", details);
 }
 
+// The manager whose hook is installed: a replaced manager dies after its successor was made,
+// and must not take the successor's hook with it.
+const SimulatedAdsPopupManager* hookOwner = nullptr;
+
 } // namespace
 
 AdsPopupManager& AdsPopupManager::sharedManager() {
@@ -27,6 +31,7 @@ void AdsPopupManager::install(std::unique_ptr<AdsPopupManager> manager) {
 }
 
 SimulatedAdsPopupManager::SimulatedAdsPopupManager() {
+    hookOwner = this;
     Application::getInstance().hooks.advertisingEvent = [this](const std::string& eventName) {
         if (callback_) {
             // A copy: the callback may register another one while it runs.
@@ -37,7 +42,10 @@ SimulatedAdsPopupManager::SimulatedAdsPopupManager() {
 }
 
 SimulatedAdsPopupManager::~SimulatedAdsPopupManager() {
-    Application::getInstance().hooks.advertisingEvent = nullptr;
+    if (hookOwner == this) {
+        hookOwner = nullptr;
+        Application::getInstance().hooks.advertisingEvent = nullptr;
+    }
 }
 
 void SimulatedAdsPopupManager::configNormalAds(const std::string& bannerId,

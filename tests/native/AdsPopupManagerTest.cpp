@@ -78,6 +78,16 @@ TEST_F(AdsPopupManagerTest, HostEventsReachTheRegisteredCallback) {
     EXPECT_FALSE(Application::getInstance().deliverAdvertisingEvent("interstitialDidShow"));
 }
 
+TEST_F(AdsPopupManagerTest, AReplacedManagerLeavesItsSuccessorsHook) {
+    AdsPopupManager::install(std::make_unique<SimulatedAdsPopupManager>());
+    AdsPopupManager::install(std::make_unique<SimulatedAdsPopupManager>());
+    Strings events;
+    AdsPopupManager::sharedManager().registerScriptCallback(
+        [&events](const std::string& name, AdsPopupManager&) { events.push_back(name); });
+    EXPECT_TRUE(Application::getInstance().deliverAdvertisingEvent("interstitialDidDismiss"));
+    EXPECT_EQ(events, (Strings{"interstitialDidDismiss"}));
+}
+
 TEST_F(AdsPopupManagerTest, AnalyticsSessionIsOnlyLogged) {
     LogCapture log;
     startAnalyticsSession("KEY-1");
