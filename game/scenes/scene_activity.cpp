@@ -44,12 +44,16 @@ std::shared_ptr<Scene> create(int activity) {
     background->setPosition(__G__canvasOrigin);
     root->addChild(background, 0);
 
+    // The character as the choice screen showed her in this activity's look: picture n shows
+    // character 3 for n = 1, character 1 for n = 2 and character 2 for n = 3.
+    const int picture = __G__characterId == 3 ? 1 : __G__characterId + 1;
     auto model =
-        Sprite::create(std::string(chosen.folder) + "/model/" + std::to_string(__G__characterId) + ".png");
+        Sprite::create("characters/" + std::to_string(activity >= 1 && activity <= 3 ? activity : 1) + "/" +
+                       std::to_string(picture) + ".png");
     model->setPosition(__G__canvasCenter.x, __G__canvasOrigin.y + __G__canvasSize.height * 0.45f);
     const Size modelSize = model->getContentSize();
-    if (modelSize.height > __G__canvasSize.height * 0.7f) {
-        model->setScale(__G__canvasSize.height * 0.7f / modelSize.height);
+    if (modelSize.height > 0) {
+        model->setScale(__G__canvasSize.height * 0.5f / modelSize.height);
     }
     root->addChild(model, 1);
 
