@@ -51,8 +51,11 @@ void Scribble::paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoi
     const Vec2 centre{local.x, static_cast<float>(target.height()) - local.y};
     const float scaleX = brush_->getScaleX();
     const float scaleY = brush_->getScaleY();
-    const Affine brushToCanvas = Affine::translation(centre.x, centre.y) * Affine::scaling(scaleX, scaleY) *
-                                 Affine::translation(-brushRect.width / 2.0f, -brushRect.height / 2.0f);
+    // The dab's corner snaps to a whole pixel: a dab off the pixel grid costs several times
+    // more (resampled) and looks no different under a soft brush.
+    const float left = std::round(centre.x - brushRect.width * scaleX / 2.0f);
+    const float top = std::round(centre.y - brushRect.height * scaleY / 2.0f);
+    const Affine brushToCanvas = Affine::translation(left, top) * Affine::scaling(scaleX, scaleY);
 
     if (type_ == eScribbleBrushTypeEaser) {
         // Erase leaves d * (1 - s.a): an opacity o keeps o of the canvas where the brush is solid.
