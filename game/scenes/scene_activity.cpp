@@ -14,13 +14,12 @@ namespace {
 struct Activity {
     const char* name;
     const char* sceneName;
-    const char* folder;
     int background;
 };
 const Activity kActivities[] = {
-    {"Spa", "spa", "spa", 2},
-    {"Makeup", "makeup", "makeup", 2},
-    {"Dress-up", "dress", "dress", 1},
+    {"Spa", "spa", 2},
+    {"Makeup", "makeup", 2},
+    {"Dress-up", "dress", 1},
 };
 
 const Activity& activityOf(int activity) {
