@@ -5,6 +5,8 @@
 #include "game/kit/MenuLayer.h"
 #include "game/widgets/ButtonLayer.h"
 
+#include <fstream>
+
 namespace sparkle {
 namespace {
 
@@ -169,6 +171,25 @@ TEST_F(Popup, RateButtonOpensTheReviewPageEachPressAndStaysOpen) {
     EXPECT_TRUE(popup->getParent()) << "the popup stays open";
 }
 
+TEST_F(Popup, RateButtonOnAndroidAsksForTheNativeRating) {
+    kittest::useDevice(TargetDevice::Android);
+    UtilsServices services;
+    services.links = std::make_shared<TracingLinkOpener>([](const std::string&) {});
+    services.storeRatingURL = "https://store.test/sparkle";
+    Utils::configure(std::move(services));
+    std::shared_ptr<SpriteLayer> popup;
+    __G__showPopup(
+        [&](PopupDismiss close) {
+            popup = config_popup::createRateUs(close);
+            return popup;
+        },
+        root, false);
+    pressChild(popup, config_popup::ACTION_TAG);
+    step(0.5f);
+    EXPECT_TRUE(traced("open-url \"https://store.test/sparkle\""));
+    EXPECT_EQ(tracedCount("open-url \"itms-apps"), 0u);
+}
+
 TEST_F(Popup, RateButtonWithoutAStoreIdOpensNothingAndSaysSo) {
     __G__AppStoreID.clear();
     std::shared_ptr<SpriteLayer> popup;
@@ -252,6 +273,21 @@ TEST_F(SaveImage, AFailedWriteShowsNothingAndKeepsThePopup) {
     step(0.5f);
     EXPECT_FALSE(std::filesystem::exists(shotPath()));
     EXPECT_EQ(tracedCount("album-save"), 0u);
+    EXPECT_EQ(tracedCount("message-box"), 0u);
+    EXPECT_TRUE(popup->getParent());
+}
+
+TEST_F(SaveImage, AnAlbumThatFailsShowsNoBoxAndKeepsThePopup) {
+    std::ofstream(folder / "not-a-folder") << "x";
+    UtilsServices services;
+    services.links = std::make_shared<TracingLinkOpener>([](const std::string&) {});
+    services.albumFolder = folder / "not-a-folder" / "album";
+    Utils::configure(std::move(services));
+    auto popup = showSaveImage();
+    pressChild(popup, config_popup::ACTION_TAG);
+    step(0.5f);
+    EXPECT_TRUE(std::filesystem::exists(shotPath()));
+    EXPECT_EQ(tracedCount("album-save"), 1u);
     EXPECT_EQ(tracedCount("message-box"), 0u);
     EXPECT_TRUE(popup->getParent());
 }

@@ -2,6 +2,7 @@
 
 #include "KitFixture.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/kit/toolsFunc.h"
 
 #include <fstream>
 
@@ -157,6 +158,18 @@ TEST_F(Tools, StackedScratchBehavioursShareOnePainterForATouch) {
     EXPECT_EQ(reports, 2);
     EXPECT_EQ(at(*first, spot).a, 0);
     EXPECT_EQ(at(*second, spot).a, 0);
+}
+
+TEST_F(Tools, ErasesAModelSurfaceWhereTheToolPasses) {
+    picture("spa/foam.png", 100, 100, {255, 255, 255, 255});
+    auto foam = toolsFunc::addScratchLayer("spa/foam.png", true, brush, root, 200, 300, 1, 90);
+    std::vector<float> reports;
+    config_tools::performScratch(
+        *tool, foam, true, brush, [&](float share) { reports.push_back(share); }, 0.0f);
+    strokeOver(spot);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NEAR(reports[0], 0.01f, 0.001f) << "a 10 x 10 hole in 100 x 100";
+    EXPECT_FLOAT_EQ(reports[0], foam->getPercentageTransparent());
 }
 
 TEST_F(Tools, ParticleStreamFollowsTheToolAndStopsOnRelease) {
