@@ -1,7 +1,6 @@
 #include "game/kit/BenchLayer.h"
 
-#include "game/shell/Globals.h"
-#include "game/widgets/ButtonLayer.h"
+#include <algorithm>
 
 namespace sparkle {
 
@@ -14,8 +13,6 @@ std::shared_ptr<Node> ShadowSource::resolve() const {
     }
     return nullptr;
 }
-
-// --- BenchLayer ---
 
 std::shared_ptr<BenchLayer> BenchLayer::create(float width, float height, int pages) {
     auto bench = std::make_shared<BenchLayer>();
@@ -87,75 +84,6 @@ void BenchLayer::toggleToolShadow(int toolTag, bool visible) {
     if (auto shadow = container->getChildByTag(_SHADOW_TAG_START + toolTag)) {
         shadow->setVisible(visible);
     }
-}
-
-// --- BenchLayer2 ---
-
-std::shared_ptr<BenchLayer2> BenchLayer2::create() {
-    auto page = std::make_shared<BenchLayer2>();
-    page->setupBench(__G__canvasSize.width, __G__canvasSize.height, 1);
-    page->pageTools.clear();
-    // The scroll view stays bounceable: ours holds a non-bouncing offset inside the container,
-    // and a one-page container would then never let the page slide with the finger.
-    return page;
-}
-
-BenchLayer2::BenchLayer2() {
-    playSoundOnSwipe = false;
-    touchContainerDirect = true;
-}
-
-void BenchLayer2::addTool(const std::shared_ptr<Layer>& tool, int tag, int page, float x, float y, int z,
-                          const ShadowSource&, std::optional<float>, std::optional<float>,
-                          std::optional<bool>, bool touchEnable, std::optional<int> touchPriority) {
-    if (!tool || !container) {
-        return;
-    }
-    auto& list = pageToolsByNumber[page];
-    tool->setPosition(x, y);
-    tool->setTouchPriority(touchPriority.value_or(1));
-    container->addChild(tool, z, tag);
-    if (touchEnable) {
-        container->addToTouchResponders(tool);
-    }
-    if (auto toolLayer = std::dynamic_pointer_cast<ToolLayer>(tool)) {
-        toolLayer->benchParent = std::static_pointer_cast<BenchLayer2>(shared_from_this());
-    }
-    list.push_back(tool);
-}
-
-std::shared_ptr<Layer> BenchLayer2::getTool(int page, int index) const {
-    auto it = pageToolsByNumber.find(page);
-    if (it == pageToolsByNumber.end() || index < 1 || static_cast<size_t>(index) > it->second.size()) {
-        return nullptr;
-    }
-    return it->second[static_cast<size_t>(index - 1)];
-}
-
-// --- BenchLayer3 ---
-
-std::shared_ptr<BenchLayer3> BenchLayer3::create() {
-    return std::make_shared<BenchLayer3>();
-}
-
-std::shared_ptr<Layer> BenchLayer3::getTool(int page, int index) const {
-    auto pageLayer = getChildByTag<BenchLayer2>(page + PAGE_TAG_BASE);
-    return pageLayer ? pageLayer->getTool(page, index) : nullptr;
-}
-
-// --- dressBench ---
-
-std::shared_ptr<dressBench> dressBench::create() {
-    return std::make_shared<dressBench>();
-}
-
-dressBench::dressBench() {
-    setVisible(false);
-}
-
-std::shared_ptr<Layer> dressBench::getTool(int page, int index) const {
-    const Node* parent = getParent();
-    return parent ? parent->getChildByTag<Layer>(10000 * page + index) : nullptr;
 }
 
 } // namespace sparkle

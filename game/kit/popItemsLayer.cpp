@@ -160,7 +160,11 @@ bool hasItemChangedCount(const Layer& mainLayer) {
 }
 
 std::shared_ptr<popItemsLayer> popItemsLayer::create() {
-    auto panel = std::make_shared<popItemsLayer>();
+    return std::make_shared<popItemsLayer>();
+}
+
+std::shared_ptr<popItemsLayer> popItemsLayer::createPanel() {
+    auto panel = create();
     const Size canvas = __G__canvasSize;
     panel->setContentSize(canvas);
     auto dark = ColorLayer::create({0, 0, 0, 153}, canvas.width, canvas.height);

@@ -52,8 +52,12 @@ public:
     static constexpr float HEADER = 100;
     static constexpr int COLUMNS = 4;
 
-    // The panel with its dark layer and an empty list; hidden until a category opens.
+    // An empty panel, to which a builder adds the dark layer and the list itself.
     static std::shared_ptr<popItemsLayer> create();
+    // The panel with its full-canvas dark layer (black, 60 %) and its empty list: a vertical,
+    // unpaged scroll layer of the canvas size, tag 9999 at z 10, the panel's only responder.
+    // Hidden until a category opens.
+    static std::shared_ptr<popItemsLayer> createPanel();
     popItemsLayer();
 
     // The scene's operations; the defaults do nothing.

@@ -1,4 +1,7 @@
 #include "game/kit/BenchLayer.h"
+#include "game/kit/BenchLayer2.h"
+#include "game/kit/BenchLayer3.h"
+#include "game/kit/dressBench.h"
 
 #include "KitFixture.h"
 

@@ -33,7 +33,7 @@ protected:
             picture("lips/" + std::to_string(k) + ".png", 40, 20, {200, 0, 0, 255});
             picture("back/" + std::to_string(k) + ".png", 40, 20, {0, 0, 200, 255});
         }
-        panel = popItemsLayer::create();
+        panel = popItemsLayer::createPanel();
         root->addChild(panel, 4000, 4000);
         panel->setTouchPriority(100);
         root->addToTouchResponders(panel);
@@ -159,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"AndroidLast", TargetDevice::Android, 865, 17, {89.5f, 74}, {30, 765}},
                       GridCase{"IPadSecond", TargetDevice::IPad, 985, 2, {290.5f, 758}, {50, 855}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(popItemsLayer, PanelHoldsADarkLayerAndItsListAsOnlyResponder) {
+    __G__canvasSize = {640, 1136};
+    auto panel = popItemsLayer::createPanel();
+    EXPECT_FALSE(panel->isVisible());
+    auto list = panel->getList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getZOrder(), 10);
+    EXPECT_EQ(list->direction, SCROLL_DIRECTION_VERTICAL);
+    EXPECT_FALSE(list->paginated);
+    EXPECT_EQ(list->getContentSize(), Size(640, 1136));
+    EXPECT_EQ(list->getPosition(), Vec2(320, 568));
+    EXPECT_EQ(panel->touchResponders.size(), 1u);
+    EXPECT_EQ(panel->firstTouchResponder(), list);
+    const auto& dark = panel->getChildren().front();
+    EXPECT_LT(dark->getZOrder(), 10);
+    EXPECT_EQ(dark->getContentSize(), Size(640, 1136));
+    EXPECT_EQ(popItemsLayer::create()->getChildrenCount(), 0u) << "the plain panel is empty";
+}
 
 TEST_F(ItemPanel, ReloadingRebuildsTheButtonsFromScratch) {
     CategoryRecord r = swapRecord(std::nullopt);
