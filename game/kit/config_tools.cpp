@@ -109,15 +109,29 @@ void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop) {
 }
 
 void actionInsideArea(ToolLayer& tool, Rect areaRect, std::optional<Vec2> detectPoint,
-                      InsideAction insideAction) {
+                      InsideAction insideAction, const std::shared_ptr<Node>& areaSpace) {
     if (!insideAction) {
         return;
     }
-    tool.addTouchMovedAction([areaRect, insideAction](ToolLayer& sender, float x, float y) {
-        if (sender.toolPoint && areaRect.containsPoint(*sender.toolPoint)) {
-            insideAction(sender, x, y);
-        }
-    });
+    const bool inWorld = !areaSpace;
+    std::weak_ptr<Node> weakSpace = areaSpace;
+    tool.addTouchMovedAction(
+        [areaRect, insideAction, inWorld, weakSpace](ToolLayer& sender, float x, float y) {
+            if (!sender.toolPoint) {
+                return;
+            }
+            Vec2 point = *sender.toolPoint;
+            if (!inWorld) {
+                auto space = weakSpace.lock();
+                if (!space) {
+                    return;
+                }
+                point = space->convertToNodeSpace(point);
+            }
+            if (areaRect.containsPoint(point)) {
+                insideAction(sender, x, y);
+            }
+        });
 }
 
 } // namespace config_tools

@@ -87,10 +87,11 @@ void withParticleAnimation(ToolLayer& tool, const std::string& particlePlist, Ve
 // The effect plays while the tool is held.
 void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop);
 
-// `insideAction` on every move whose tool point lies inside the rectangle (world coordinates,
-// as the tool point). `detectPoint` stays unused: the tool point decides.
+// `insideAction` on every move whose tool point lies inside the rectangle. The rectangle is in
+// world coordinates, as the tool point, or in those of `areaSpace` when given (a model layer),
+// into which the tool point is then converted. `detectPoint` stays unused: the tool point decides.
 void actionInsideArea(ToolLayer& tool, Rect areaRect, std::optional<Vec2> detectPoint,
-                      InsideAction insideAction);
+                      InsideAction insideAction, const std::shared_ptr<Node>& areaSpace = nullptr);
 
 } // namespace config_tools
 

@@ -247,6 +247,23 @@ TEST_F(Tools, AreaActionRunsOnlyOnMovesInsideTheArea) {
     EXPECT_EQ(calls, (std::vector<Vec2>{{120, 120}, {149, 101}}));
 }
 
+TEST_F(Tools, AreaActionCanTestInTheSpaceOfAModelLayer) {
+    auto model = Node::create();
+    model->setPosition(100, 100);
+    model->setScale(0.5f);
+    root->addChild(model);
+    int calls = 0;
+    // (0, 0, 100, 100) of the model covers (100, 100) to (150, 150) of the world.
+    config_tools::actionInsideArea(
+        *tool, Rect(0, 0, 100, 100), std::nullopt, [&](ToolLayer&, float, float) { ++calls; }, model);
+    root->onTouch(TouchPhase::Began, toolHome);
+    for (Vec2 p : {Vec2{140, 140}, Vec2{160, 160}, Vec2{160, 160}}) {
+        root->onTouch(TouchPhase::Moved, p);
+    }
+    root->onTouch(TouchPhase::Ended, Vec2{160, 160});
+    EXPECT_EQ(calls, 1) << "only the move whose tool point was (140, 140)";
+}
+
 struct PickCase {
     int index;
     int value;
