@@ -73,6 +73,20 @@ TEST_F(Popup, TakesEveryTouchSoNothingBelowReceivesOne) {
     EXPECT_EQ(belowClicks, 1);
 }
 
+TEST_F(Popup, DarkensTheWholeCanvasAt60Percent) {
+    showOverlay(false);
+    step(0.2f);
+    below->setVisible(false);
+    auto shot = RenderTexture::create(640, 1136);
+    shot->begin();
+    shot->drawNode(*root);
+    shot->end();
+    for (Vec2 p : {Vec2{1, 1}, Vec2{638, 1134}, Vec2{320, 568}}) {
+        const Color4B c = unpremultiply(shot->image()->pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+        EXPECT_EQ(c, (Color4B{0, 0, 0, 153})) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(Popup, PopsInBy10PercentAndSettles) {
     auto popup = showOverlay(false);
     step(0.1f);
