@@ -144,7 +144,15 @@ void ButtonLayer::onTouchEnded(float x, float y) {
         scheduleOnce(
             [weak] {
                 if (auto node = weak.lock()) {
-                    static_cast<ButtonLayer&>(*node).isTouchEnabled = true;
+                    auto& button = static_cast<ButtonLayer&>(*node);
+                    // A glide home started by the same touch ends by giving back the state it
+                    // saved (cleared by this throttle): hand the value to it instead, so the
+                    // button comes back when both are over.
+                    if (button._origIsTouchEnabled) {
+                        button._origIsTouchEnabled = true;
+                    } else {
+                        button.isTouchEnabled = true;
+                    }
                 }
             },
             minClickInterval);

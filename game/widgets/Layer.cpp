@@ -13,9 +13,6 @@ namespace sparkle {
 
 namespace {
 
-// Written off the rendering thread by the advertising callback on Android.
-std::atomic<bool> globalTouchIntercepted{false};
-
 int priorityOf(const std::weak_ptr<Layer>& weak) {
     auto layer = weak.lock();
     return layer ? layer->getTouchPriority() : std::numeric_limits<int>::min();
@@ -44,7 +41,12 @@ bool Layer::touchHit(float x, float y) {
     const float height = size.height * touchHitScaleY;
     const float left = -(width - size.width) / 2;
     const float bottom = -(height - size.height) / 2;
-    const Vec2 local = convertToNodeSpace({x, y});
+    const Affine toWorld = nodeToWorldTransform();
+    if (toWorld.determinant() == 0) {
+        // Scaled to nothing (a pop-in starting from scale 0): no point lies on it.
+        return false;
+    }
+    const Vec2 local = toWorld.inverse().apply({x, y});
     if (local.x < left || local.x > left + width || local.y < bottom || local.y > bottom + height) {
         return false;
     }
@@ -108,7 +110,7 @@ bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
     }
     if (phase == TouchPhase::Began) {
         if (touchHasBegan) {
-            if (globalTouchIntercepted.load()) {
+            if (GLOBAL_TOUCH_INTERCEPTED.load()) {
                 // The end of the previous touch was lost to an advertisement: end it here.
                 dispatchTouch(TouchPhase::Ended, x, y);
             }
@@ -121,7 +123,7 @@ bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
         }
         touchHasBegan = false;
     }
-    globalTouchIntercepted.store(false);
+    GLOBAL_TOUCH_INTERCEPTED.store(false);
 
     bool handled = false;
     const bool result = dispatchToResponders(phase, x, y, handled);
@@ -250,11 +252,11 @@ std::shared_ptr<Layer> Layer::firstTouchResponder() const {
 }
 
 void Layer::setGlobalTouchIntercepted(bool state) {
-    globalTouchIntercepted.store(state);
+    GLOBAL_TOUCH_INTERCEPTED.store(state);
 }
 
 bool Layer::isGlobalTouchIntercepted() {
-    return globalTouchIntercepted.load();
+    return GLOBAL_TOUCH_INTERCEPTED.load();
 }
 
 // --- Attributes ---

@@ -23,6 +23,11 @@ struct LayoutRecord;
 // The priority of a responder that holds the current touch; no responder has it otherwise.
 inline constexpr int MAX_TOUCH_PRIORITY = 99999999;
 
+// The global touch-intercepted flag: set when an advertisement may have swallowed the end of a
+// touch, cleared by the dispatch. Atomic: on Android the advertising callback sets it off the
+// rendering thread. Set it through Layer::setGlobalTouchIntercepted.
+inline std::atomic<bool> GLOBAL_TOUCH_INTERCEPTED{false};
+
 // A value that a layout record or an attribute table assigns to a member by name.
 using AttributeValue = std::variant<bool, double, std::string, Vec2, std::function<void(Layer&)>,
                                     std::function<void(ButtonLayer&)>>;

@@ -154,6 +154,37 @@ TEST_F(ButtonLayerTest, ThrottlePassesTouchesBehindUntilTheIntervalEnds) {
     EXPECT_EQ(events, (std::vector<std::string>{"click"}));
 }
 
+TEST_F(ButtonLayerTest, ThrottleAndGlideHomeBothEndBeforeTheButtonComesBack) {
+    struct Case {
+        const char* name;
+        float interval;
+        int framesUntilBack; // at 1/60 s
+    };
+    // The glide takes 12 frames; the button comes back when the later of the two is over.
+    for (const Case& c : {Case{"throttle shorter than the glide", 0.1f, 13},
+                          Case{"throttle longer than the glide", 0.5f, 31}}) {
+        SCOPED_TRACE(c.name);
+        auto b = button();
+        b->dimOnPress = false;
+        b->enableOnTouchAnimation = false;
+        b->moveOnTouch = true;
+        b->restoreOnTouchEnded = true;
+        b->minClickInterval = c.interval;
+        touch(TouchPhase::Began, 200, 200);
+        touch(TouchPhase::Moved, 260, 200);
+        touch(TouchPhase::Ended, 260, 200);
+        step(c.framesUntilBack - 2);
+        EXPECT_FALSE(b->isTouchEnabled);
+        step(2);
+        EXPECT_TRUE(b->isTouchEnabled);
+        EXPECT_EQ(b->getPosition(), Vec2(200, 200));
+        step(60);
+        EXPECT_TRUE(b->isTouchEnabled);
+        b->removeFromParent();
+        root->removeFromTouchResponders(b);
+    }
+}
+
 TEST_F(ButtonLayerTest, AutoStateShowsSelectedWhilePressed) {
     auto b = ButtonLayer::create(pictureSprite(40, 40), pictureSprite(50, 50));
     b->setPosition(200, 200);

@@ -14,14 +14,20 @@ class LayerTest : public WidgetTest {};
 TEST_F(LayerTest, CapturedResponderGetsMovesOutsideItselfAndItsPriorityBack) {
     auto a = responder(root, {0, 0, 100, 100}, 10, "A");
     auto b = responder(root, {50, 0, 200, 100}, 1, "B");
-    EXPECT_TRUE(touch(TouchPhase::Began, 75, 50));
-    EXPECT_EQ(a->getTouchPriority(), MAX_TOUCH_PRIORITY);
-    EXPECT_EQ(root->firstTouchResponder(), a);
-    touch(TouchPhase::Moved, 200, 50); // over B only
-    touch(TouchPhase::Ended, 200, 50);
-    EXPECT_EQ(events, (Events{"A began", "A moved", "A ended", "A tap"}));
-    EXPECT_EQ(a->getTouchPriority(), 10);
-    EXPECT_EQ(b->getTouchPriority(), 1);
+    // A cancelled touch releases the capture and fires the tap just like an ended one.
+    for (TouchPhase end : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        SCOPED_TRACE(end == TouchPhase::Ended ? "ended" : "cancelled");
+        events.clear();
+        EXPECT_TRUE(touch(TouchPhase::Began, 75, 50));
+        EXPECT_EQ(a->getTouchPriority(), MAX_TOUCH_PRIORITY);
+        EXPECT_EQ(root->firstTouchResponder(), a);
+        touch(TouchPhase::Moved, 200, 50); // over B only
+        touch(end, 200, 50);
+        EXPECT_EQ(events, (Events{"A began", "A moved", "A ended", "A tap"}));
+        EXPECT_EQ(a->getTouchPriority(), 10);
+        EXPECT_EQ(b->getTouchPriority(), 1);
+        EXPECT_FALSE(root->touchHasBegan);
+    }
 }
 
 TEST_F(LayerTest, NonSwallowingResponderLetsTheNextCaptureToo) {
@@ -172,6 +178,17 @@ TEST_F(LayerTest, HitTestFollowsTheAncestorsTransforms) {
     auto layer = responder(parent, {10, 10, 20, 20}, 0, "L");
     EXPECT_TRUE(layer->touchHit(100 + 2 * 25, 2 * 25));
     EXPECT_FALSE(layer->touchHit(100 + 2 * 5, 2 * 25));
+}
+
+TEST_F(LayerTest, LayerScaledToNothingIsNeverHit) {
+    auto layer = responder(root, {100, 100, 50, 50}, 0, "L");
+    layer->setScale(0);
+    for (Vec2 point : {Vec2{0, 0}, Vec2{100, 100}, Vec2{125, 125}}) {
+        SCOPED_TRACE(::testing::Message() << point);
+        EXPECT_FALSE(layer->touchHit(point.x, point.y));
+    }
+    layer->setScale(1);
+    EXPECT_TRUE(layer->touchHit(125, 125));
 }
 
 TEST_F(LayerTest, HitNeedsEnabledAndVisible) {

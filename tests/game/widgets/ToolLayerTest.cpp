@@ -160,6 +160,17 @@ TEST_F(ToolLayerTest, TouchEnableFalseIgnoresEverything) {
     EXPECT_TRUE(touch(TouchPhase::Began, 300, 300));
 }
 
+TEST_F(ToolLayerTest, TakesTheClassWideTouchSoundAtCreation) {
+    EventTraceCapture trace;
+    ButtonLayer::classDefaultTouchSound = "sfx/common/bottom icon click.mp3";
+    auto t = tool();
+    ButtonLayer::classDefaultTouchSound.clear();
+    EXPECT_EQ(t->defaultTouchSound, "sfx/common/bottom icon click.mp3");
+    touch(TouchPhase::Began, 300, 300);
+    EXPECT_EQ(trace.lines(),
+              (std::vector<std::string>{"effect \"sfx/common/bottom icon click.mp3\" loop=0"}));
+}
+
 TEST_F(ToolLayerTest, ToolTouchSoundPlays) {
     EventTraceCapture trace;
     tool({{"touchSound", std::string("sfx/spa/soap.mp3")}});
