@@ -288,6 +288,58 @@ TEST_F(ScrollLayerTest, SidewaysFromAGapOfAVerticalListClicksTheButtonItCrosses)
     EXPECT_EQ(events, (std::vector<std::string>{"click"}));
 }
 
+TEST_F(ScrollLayerTest, PickUpUndimsTheItemTouchedAtTouchDown) {
+    auto s = scroll(true, 3, SCROLL_DIRECTION_HORIZONTAL);
+    tool(*s, true);
+    touch(TouchPhase::Began, 100, 150);
+    EXPECT_EQ(events, (std::vector<std::string>{"dim 1"}));
+    touch(TouchPhase::Moved, 100, 190);
+    ASSERT_TRUE(s->hasContainerItemTouched());
+    // The tool's click runs at its touch began, when it is taken.
+    EXPECT_EQ(events, (std::vector<std::string>{"dim 1", "click 1", "undim 1"}));
+    touch(TouchPhase::Ended, 100, 190);
+    // Released, not clicked again at the lift.
+    EXPECT_EQ(events, (std::vector<std::string>{"dim 1", "click 1", "undim 1"}));
+}
+
+TEST_F(ScrollLayerTest, RefusedPickUpLeavesTheContainerFree) {
+    auto s = scroll(true, 3, SCROLL_DIRECTION_HORIZONTAL);
+    auto off = tool(*s, true);
+    off->touchEnable = false;
+    auto other = tool(*s, true, {400, 150});
+    touch(TouchPhase::Began, 100, 150);
+    touch(TouchPhase::Moved, 100, 190);
+    EXPECT_FALSE(s->hasContainerItemTouched());
+    EXPECT_FALSE(s->container->touchHasBegan);
+    EXPECT_EQ(off->getTouchPriority(), 0);
+    EXPECT_EQ(off->getPosition(), Vec2(100, 150));
+    touch(TouchPhase::Ended, 100, 190);
+    // The next touch picks the other tool up.
+    touch(TouchPhase::Began, 400, 150);
+    touch(TouchPhase::Moved, 400, 190);
+    EXPECT_EQ(s->container->firstTouchResponder(), other);
+    EXPECT_TRUE(s->hasContainerItemTouched());
+    touch(TouchPhase::Ended, 400, 190);
+}
+
+TEST_F(ScrollLayerTest, ToolHeldByACancelledTouchIsReleasedByTheNextTouch) {
+    auto s = scroll(true, 3, SCROLL_DIRECTION_HORIZONTAL);
+    auto t = tool(*s, true);
+    touch(TouchPhase::Began, 100, 150);
+    touch(TouchPhase::Moved, 100, 190);
+    touch(TouchPhase::Moved, 200, 250);
+    ASSERT_TRUE(s->hasContainerItemTouched());
+    touch(TouchPhase::Cancelled, 200, 250);
+    EXPECT_TRUE(s->hasContainerItemTouched()); // a cancel changes nothing here
+    touch(TouchPhase::Began, 500, 150);
+    EXPECT_FALSE(s->hasContainerItemTouched());
+    EXPECT_FALSE(s->container->touchHasBegan);
+    EXPECT_EQ(t->getZOrder(), 0);
+    touch(TouchPhase::Ended, 500, 150);
+    step(13);
+    EXPECT_EQ(t->getPosition(), Vec2(100, 150));
+}
+
 TEST_F(ScrollLayerTest, CancelledTouchChangesNothing) {
     auto s = scroll(true, 3, SCROLL_DIRECTION_HORIZONTAL);
     touch(TouchPhase::Began, 300, 150);
