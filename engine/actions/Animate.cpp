@@ -49,7 +49,9 @@ void Animate::update(float progress) {
         return;
     }
     const int count = static_cast<int>(animation_->frames.size());
-    const int index = std::min(count - 1, static_cast<int>(std::floor(progress * static_cast<float>(count))));
+    // Clamped both ways: an easing curve may hand progress outside [0, 1].
+    const int index =
+        std::clamp(static_cast<int>(std::floor(progress * static_cast<float>(count))), 0, count - 1);
     if (index != shown_) {
         shown_ = index;
         sprite_->setDisplayFrame(animation_->frames[static_cast<size_t>(index)]);

@@ -103,11 +103,65 @@ public:
     void startWithTarget(Node* target) override;
     void update(float progress) override;
 
-private:
+protected:
     Vec2 start_;
     Vec2 delta_;
     float height_ = 0;
     int jumps_ = 1;
+};
+
+// Hops like JumpBy from where the node is at the start to the given position.
+class JumpTo : public JumpBy {
+public:
+    static std::shared_ptr<JumpTo> create(float duration, Vec2 position, float height, int jumps);
+    JumpTo(float duration, Vec2 position, float height, int jumps)
+        : JumpBy(duration, {}, height, jumps), end_(position) {}
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec2 end_;
+};
+
+// Changes the node's colour from its value at the start to the given one.
+class TintTo : public FiniteTimeAction {
+public:
+    static std::shared_ptr<TintTo> create(float duration, Color3B color);
+    static std::shared_ptr<TintTo> create(float duration, uint8_t r, uint8_t g, uint8_t b);
+    TintTo(float duration, Color3B color) : FiniteTimeAction(duration), end_(color) {}
+    void startWithTarget(Node* target) override;
+    void update(float progress) override;
+
+protected:
+    Color3B start_;
+    Color3B end_;
+};
+
+// Adds to each colour channel of the start colour; the sums are held within 0 to 255.
+class TintBy : public TintTo {
+public:
+    static std::shared_ptr<TintBy> create(float duration, int deltaR, int deltaG, int deltaB);
+    TintBy(float duration, int deltaR, int deltaG, int deltaB)
+        : TintTo(duration, {}), deltaR_(deltaR), deltaG_(deltaG), deltaB_(deltaB) {}
+    void startWithTarget(Node* target) override;
+
+private:
+    int deltaR_ = 0, deltaG_ = 0, deltaB_ = 0;
+};
+
+// Hides and shows the node the given number of times: each blink is hidden for the first half
+// of its share of the time and shown for the second. When it ends or is stopped, the node is as
+// visible as it was at the start.
+class Blink : public FiniteTimeAction {
+public:
+    static std::shared_ptr<Blink> create(float duration, int blinks);
+    Blink(float duration, int blinks) : FiniteTimeAction(duration), blinks_(blinks < 1 ? 1 : blinks) {}
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float progress) override;
+
+private:
+    int blinks_ = 1;
+    bool wasVisible_ = true;
 };
 
 // Changes the node's opacity from its value at the start to the given one.

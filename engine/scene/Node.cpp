@@ -3,9 +3,11 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/DrawState.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sparkle {
 
@@ -185,6 +187,12 @@ Affine Node::nodeToParentTransform() const {
     if (rotation_ != 0) {
         transform = transform * Affine::rotationClockwiseDegrees(rotation_);
     }
+    if (skewX_ != 0 || skewY_ != 0) {
+        constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
+        transform =
+            transform *
+            Affine{1, std::tan(skewY_ * DEGREES_TO_RADIANS), std::tan(skewX_ * DEGREES_TO_RADIANS), 1, 0, 0};
+    }
     if (scaleX_ != 1 || scaleY_ != 1) {
         transform = transform * Affine::scaling(scaleX_, scaleY_);
     }
@@ -299,6 +307,15 @@ void Node::visit(RenderContext& context, const DrawState& parentState) {
         return;
     }
     visitChildren(context, childState(parentState));
+}
+
+void Node::visit() {
+    RenderTexture* target = RenderTexture::current();
+    if (target == nullptr) {
+        log("Node::visit: no render texture is between begin and end");
+        return;
+    }
+    target->drawNode(*this);
 }
 
 void Node::visitChildren(RenderContext& context, const DrawState& state) {

@@ -89,6 +89,13 @@ public:
     // Degrees, clockwise positive.
     void setRotation(float degrees) { rotation_ = degrees; }
     float getRotation() const { return rotation_; }
+    // Degrees. A positive x skew leans the node's vertical edges so that its top goes right; a
+    // positive y skew leans its horizontal edges so that its right side goes up. Like rotation,
+    // it turns about the anchor point.
+    void setSkewX(float degrees) { skewX_ = degrees; }
+    void setSkewY(float degrees) { skewY_ = degrees; }
+    float getSkewX() const { return skewX_; }
+    float getSkewY() const { return skewY_; }
     void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
 
@@ -98,8 +105,21 @@ public:
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The same, with node points measured from the anchor point instead of the lower-left corner.
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const {
+        return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+    }
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const {
+        return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+    }
+    // Touches arrive as world points (origin at the lower left of the visible area).
+    Vec2 convertTouchToNodeSpace(Vec2 touchWorldPoint) const { return convertToNodeSpace(touchWorldPoint); }
+    Vec2 convertTouchToNodeSpaceAR(Vec2 touchWorldPoint) const {
+        return convertToNodeSpaceAR(touchWorldPoint);
+    }
     // The content box in the parent's space (the bounding box once rotated).
     Rect boundingBox() const;
+    Rect getBoundingBox() const { return boundingBox(); }
 
     // --- Opacity and colour ---
     // Every node has them; only drawable nodes paint with them. With cascading on (the default)
@@ -163,6 +183,9 @@ public:
     // --- Drawing ---
     // Draws children with z < 0, then the node itself, then the other children.
     void visit(RenderContext& context, const DrawState& parentState);
+    // Draws this node and its subtree into the render texture that is between begin and end (the
+    // innermost one when several are); logged and skipped when none is.
+    void visit();
     // The node's own painting, in the state already composed for it.
     virtual void draw(RenderContext& context, const DrawState& state) {}
     // Draw state of this node's own space given its parent's.
@@ -209,6 +232,8 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
+    float skewX_ = 0;
+    float skewY_ = 0;
     bool visible_ = true;
 
     uint8_t opacity_ = 255;

@@ -6,7 +6,18 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Renderer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace sparkle {
+
+namespace {
+// Render textures between begin and end, innermost last.
+std::vector<RenderTexture*>& drawingStack() {
+    static std::vector<RenderTexture*> stack;
+    return stack;
+}
+} // namespace
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     return std::make_shared<RenderTexture>(width, height);
@@ -23,8 +34,20 @@ RenderTexture::RenderTexture(int width, int height)
     addChild(sprite_);
 }
 
+RenderTexture::~RenderTexture() {
+    std::erase(drawingStack(), this);
+}
+
+RenderTexture* RenderTexture::current() {
+    return drawingStack().empty() ? nullptr : drawingStack().back();
+}
+
 void RenderTexture::begin() {
+    if (drawing_) {
+        return;
+    }
     drawing_ = true;
+    drawingStack().push_back(this);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -34,6 +57,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::end() {
     drawing_ = false;
+    std::erase(drawingStack(), this);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -4,6 +4,7 @@
 //     texture->beginWithClear(0, 0, 0, 0);
 //     texture->drawNode(*picture);   // the node at its own position in the texture's pixels
 //     texture->end();
+// Between begin and end, picture->visit() does the same as drawNode.
 
 #include "engine/base/Result.h"
 #include "engine/render/TextureCache.h"
@@ -24,12 +25,15 @@ public:
     // width x height pixels, transparent. Placed by its centre, like the sprite that shows it.
     static std::shared_ptr<RenderTexture> create(int width, int height);
     RenderTexture(int width, int height);
+    ~RenderTexture() override;
 
     void begin();
     // Clears to a straight colour, components 0 to 1, then begins.
     void beginWithClear(float r, float g, float b, float a);
     void end();
     bool isDrawing() const { return drawing_; }
+    // The innermost render texture between begin and end, or null.
+    static RenderTexture* current();
     // At any time; the pixels only, without begin.
     void clear(float r, float g, float b, float a);
     // Draws the node and its subtree as its parent would, with the texture's lower-left corner as

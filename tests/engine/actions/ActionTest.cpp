@@ -213,5 +213,65 @@ TEST_F(Actions, AnActionRunsOnOneNodeAtATime) {
     EXPECT_EQ(node->runAction(nullptr), nullptr);
 }
 
+TEST_F(Actions, JumpToLandsOnItsPositionWhateverTheStart) {
+    node->setPosition(40, 10);
+    node->runAction(JumpTo::create(1, {0, 50}, 30, 2));
+    stage.step(0.25f);
+    // A quarter of the way: the top of the first of two hops.
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
+    stage.step(0.25f);
+    EXPECT_NEAR(node->getPositionY(), 30, 1e-3); // between the hops: on the straight path
+    stage.step(0.5f);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 50));
+}
+
+TEST_F(Actions, TintsChangeTheColourAndHoldChannelsInRange) {
+    struct Case {
+        std::shared_ptr<FiniteTimeAction> action;
+        Color3B halfway, end;
+    };
+    const Case cases[] = {
+        {TintTo::create(1, Color3B{0, 100, 255}), {128, 128, 200}, {0, 100, 255}},
+        {TintTo::create(1, 255, 155, 145), {255, 155, 145}, {255, 155, 145}},
+        {TintBy::create(1, -300, 50, 10), {128, 180, 150}, {0, 205, 155}},
+    };
+    for (const Case& c : cases) {
+        auto tinted = Node::create();
+        tinted->setColor({255, 155, 145});
+        stage.root->addChild(tinted);
+        tinted->runAction(c.action);
+        stage.step(0.5f);
+        EXPECT_EQ(tinted->getColor(), c.halfway);
+        stage.step(0.5f);
+        EXPECT_EQ(tinted->getColor(), c.end);
+    }
+}
+
+TEST_F(Actions, BlinkHidesThenShowsEachRoundAndRestoresVisibility) {
+    auto blink = node->runAction(Blink::create(1, 2));
+    struct Probe {
+        float after;
+        bool visible;
+    };
+    // Each of the two blinks: hidden for its first quarter second, shown for its second.
+    for (const Probe p : {Probe{0.1f, false}, Probe{0.2f, true}, Probe{0.25f, false}, Probe{0.25f, true}}) {
+        stage.step(p.after);
+        EXPECT_EQ(node->isVisible(), p.visible);
+    }
+    stage.step(0.2f);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+
+    // Stopped while hidden, a hidden node stays hidden and a shown one comes back.
+    for (const bool startVisible : {true, false}) {
+        node->setVisible(startVisible);
+        auto again = node->runAction(Blink::create(1, 1));
+        stage.step(0.1f);
+        node->stopAction(again);
+        EXPECT_EQ(node->isVisible(), startVisible);
+    }
+}
+
 } // namespace
 } // namespace sparkle

@@ -170,6 +170,50 @@ TEST(Node, BoundingBoxIsInParentSpace) {
     EXPECT_NEAR(turned.size.height, 100, 1e-3);
 }
 
+TEST(Node, SkewLeansEdgesAboutTheAnchor) {
+    auto node = Node::create();
+    node->setContentSize({100, 100});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(200, 200);
+    struct Case {
+        float skewX, skewY;
+        Vec2 local, inParent;
+    };
+    const Case cases[] = {
+        {45, 0, {50, 100}, {250, 250}}, // the top middle goes right by its height above the anchor
+        {45, 0, {50, 0}, {150, 150}},    {0, 45, {100, 50}, {250, 250}}, // the right middle goes up
+        {0, -45, {100, 50}, {250, 150}}, {0, 0, {100, 100}, {250, 250}},
+    };
+    for (const Case& c : cases) {
+        node->setSkewX(c.skewX);
+        node->setSkewY(c.skewY);
+        expectNear(node->convertToWorldSpace(c.local), c.inParent);
+        expectNear(node->convertToNodeSpace(c.inParent), c.local);
+    }
+    node->setSkewX(45);
+    node->setSkewY(0);
+    const Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.minX(), 100, 1e-3);
+    EXPECT_NEAR(box.size.width, 200, 1e-3);
+    EXPECT_NEAR(box.size.height, 100, 1e-3);
+}
+
+TEST(Node, TouchesConvertFromTheCornerOrFromTheAnchor) {
+    auto parent = Node::create();
+    parent->setPosition(100, 0);
+    parent->setScale(2);
+    auto node = Node::create();
+    node->setContentSize({40, 20});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(50, 50);
+    parent->addChild(node);
+    // The node's centre sits at world (200, 100); its corner at (160, 80).
+    expectNear(node->convertTouchToNodeSpace({200, 100}), {20, 10});
+    expectNear(node->convertTouchToNodeSpaceAR({200, 100}), {0, 0});
+    expectNear(node->convertToNodeSpaceAR({160, 80}), {-20, -10});
+    expectNear(node->convertToWorldSpaceAR({0, 0}), {200, 100});
+}
+
 TEST(Node, LifecycleEventsFollowTheTree) {
     std::vector<std::string> journal;
     auto root = RecordingNode::create("root", journal);

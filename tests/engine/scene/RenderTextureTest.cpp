@@ -96,5 +96,34 @@ TEST_F(RenderTextureTest, SavesPngExactlyAndJpegClosely) {
         texture->saveToFile((directory / "missing" / "dir" / "x.png").string(), ImageFormat::Png).ok());
 }
 
+TEST_F(RenderTextureTest, VisitDrawsIntoTheInnermostTextureBetweenBeginAndEnd) {
+    auto outer = RenderTexture::create(2, 2);
+    auto inner = RenderTexture::create(2, 2);
+    auto red = ColorLayer::create({255, 0, 0, 255}, 2, 2);
+    auto blue = ColorLayer::create({0, 0, 255, 255}, 2, 2);
+
+    red->visit(); // nothing is drawing: skipped
+    EXPECT_EQ(RenderTexture::current(), nullptr);
+
+    outer->begin();
+    inner->beginWithClear(0, 1, 0, 1);
+    EXPECT_EQ(RenderTexture::current(), inner.get());
+    red->visit();
+    inner->end();
+    EXPECT_EQ(RenderTexture::current(), outer.get());
+    blue->visit();
+    outer->end();
+    EXPECT_EQ(RenderTexture::current(), nullptr);
+
+    EXPECT_EQ(inner->image()->pixel(1, 1), 0xffff0000u);
+    EXPECT_EQ(outer->image()->pixel(1, 1), 0xff0000ffu);
+
+    // A texture dropped while drawing is no longer the target.
+    auto dropped = RenderTexture::create(2, 2);
+    dropped->begin();
+    dropped.reset();
+    EXPECT_EQ(RenderTexture::current(), nullptr);
+}
+
 } // namespace
 } // namespace sparkle
