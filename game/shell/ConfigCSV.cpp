@@ -132,13 +132,14 @@ Result<std::vector<std::string>> ConfigCSV::parseCSVLine(std::string_view line, 
 
 Result<ConfigCSV> ConfigCSV::create(const std::string& csvfile, const FileReader& readFile,
                                     DeviceSelector selector) {
+    const std::clock_t started = std::clock();
     Result<std::string> text = readFile ? readFile(csvfile) : Result<std::string>(Error{"no file reader"});
     if (!text) {
         cclog("ConfigCSV: cannot read %s (%s), every key reads as absent", csvfile.c_str(),
               text.error().c_str());
         return ConfigCSV(selector);
     }
-    return createFromText(text.value(), csvfile, selector);
+    return parse(text.value(), csvfile, selector, started);
 }
 
 Result<ConfigCSV> ConfigCSV::create(const std::string& csvfile, DeviceSelector selector) {
@@ -147,7 +148,11 @@ Result<ConfigCSV> ConfigCSV::create(const std::string& csvfile, DeviceSelector s
 
 Result<ConfigCSV> ConfigCSV::createFromText(std::string_view text, const std::string& csvfile,
                                             DeviceSelector selector) {
-    const std::clock_t started = std::clock();
+    return parse(text, csvfile, selector, std::clock());
+}
+
+Result<ConfigCSV> ConfigCSV::parse(std::string_view text, const std::string& csvfile, DeviceSelector selector,
+                                   std::clock_t started) {
     ConfigCSV config(selector);
     config.lines_ = splitLines(text);
     cclog("total %d CSV lines in file %s", static_cast<int>(config.lines_.size()), csvfile.c_str());

@@ -7,6 +7,7 @@
 #include "engine/math/Geometry.h"
 #include "game/shell/Geometry.h"
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ public:
 
 private:
     explicit ConfigCSV(DeviceSelector selector) : selector_(selector) {}
+
+    // Parses `text`; the time logged counts from `started`, the processor time at which the
+    // caller began (before reading the file, for `create`).
+    static Result<ConfigCSV> parse(std::string_view text, const std::string& csvfile, DeviceSelector selector,
+                                   std::clock_t started);
 
     // The text of the device's column among `first`..`first + 2` (1-based, as the file's columns).
     std::optional<std::string> selectText(const Row& row, size_t first) const;

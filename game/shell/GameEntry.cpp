@@ -13,6 +13,11 @@
 namespace sparkle {
 namespace {
 
+// The store page of this game that the Android rating request opens; a web address, so the
+// link policy lets it through on every host.
+constexpr const char* kStoreRatingURL =
+    "https://play.google.com/store/apps/details?id=com.veskor.sparklesalon";
+
 TargetDevice targetDeviceOf(const HostOptions& options) {
     if (options.device == HostDevice::Android || options.platform == HostPlatform::Android) {
         return TargetDevice::Android;
@@ -42,6 +47,7 @@ UtilsServices utilsServicesFor(const HostContext& context) {
     }
     services.messageBoxes = context.messageBoxes;
     services.moreGamesURL = context.options.feedURL;
+    services.storeRatingURL = kStoreRatingURL;
     return services;
 }
 

@@ -46,7 +46,11 @@ Canvas canvasFor(Size designResolution, Size visibleSize, Size frameSize) {
     canvas.origin = {0, std::max(0.0f, (visibleSize.height - designResolution.height) / 2)};
     canvas.size = {visibleSize.width, std::min(visibleSize.height, designResolution.height)};
     canvas.center = {canvas.origin.x + canvas.size.width / 2, canvas.origin.y + canvas.size.height / 2};
-    canvas.scaleFactor = std::max(canvas.size.width / frameSize.width, canvas.size.height / frameSize.height);
+    // A frame without pixels on one side (a window not yet sized) leaves that ratio out rather
+    // than dividing by zero; with none at all the factor is 0 and no screenshot can be planned.
+    const float byWidth = frameSize.width > 0 ? canvas.size.width / frameSize.width : 0.0f;
+    const float byHeight = frameSize.height > 0 ? canvas.size.height / frameSize.height : 0.0f;
+    canvas.scaleFactor = std::max(byWidth, byHeight);
     return canvas;
 }
 
@@ -99,7 +103,7 @@ const char* deviceClassWord(const DeviceSelector& selector) {
 
 ScreenshotPlan screenshotPlanFor(Size canvasSize, float scaleFactor) {
     ScreenshotPlan plan;
-    if (scaleFactor <= 0) {
+    if (!(scaleFactor > 0) || !std::isfinite(scaleFactor)) {
         return plan;
     }
     plan.width = static_cast<int>(std::lround(canvasSize.width / scaleFactor));

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
+#include <string>
+#include <vector>
 
 namespace sparkle {
 namespace {
@@ -79,6 +81,64 @@ TEST_F(GameEntryTest, DeviceAndPlatformChooseTheDeviceClass) {
         EXPECT_TRUE(logged(c.line));
         EXPECT_EQ(__G__AppStoreID, c.appStoreId);
     }
+}
+
+TEST_F(GameEntryTest, HeadlessStartWritesTheGeometryAndDeviceLinesFromTheCommandLine) {
+    using Lines = std::vector<std::string>;
+    const std::string dashes(30, '-');
+    struct Case {
+        Lines arguments;
+        Lines lines;
+        bool readsConfiguration;
+    };
+    const Case cases[] = {
+        {{"--headless", "--device", "ipad"},
+         {"", dashes, "frame size: 1536.00, 2048.00", "visible size: 768.00, 1024.00",
+          "canvas origin: 0.00, 0.00", "canvas size: 768.00, 1024.00", "canvas scale factor: 0.50", dashes,
+          "iOS device: ipad", "is orientation landscape: false", ""},
+         true},
+        {{"--headless", "--device", "iphone5", "--landscape"},
+         {"", dashes, "frame size: 1136.00, 640.00", "visible size: 1136.00, 640.00",
+          "canvas origin: 0.00, 0.00", "canvas size: 1136.00, 640.00", "canvas scale factor: 1.00", dashes,
+          "iOS device: iphone5", "is orientation landscape: true", ""},
+         true},
+        // A 720 x 1280 screen at the iPhone 5 design: a little taller than the canvas, which is
+        // centred in it.
+        {{"--headless", "--device", "android"},
+         {"", dashes, "frame size: 720.00, 1280.00", "visible size: 640.00, 1137.78",
+          "canvas origin: 0.00, 0.89", "canvas size: 640.00, 1136.00", "canvas scale factor: 0.89", dashes,
+          "Android device, using iphone5 size graphics", "is orientation landscape: false", ""},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[8]);
+        Result<HostOptions> options = parseHostOptions(c.arguments, root.string());
+        ASSERT_TRUE(options.ok()) << options.error();
+        log.clear();
+        run(options.value());
+        const Lines& lines = log.lines();
+        ASSERT_GE(lines.size(), c.lines.size() + 1);
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(c.lines.size())), c.lines);
+        const bool read = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("CSV lines in file app.csv") != std::string::npos;
+        });
+        EXPECT_EQ(read, c.readsConfiguration);
+        if (c.readsConfiguration) {
+            EXPECT_EQ(lines[c.lines.size()], "total 3 CSV lines in file app.csv");
+        }
+    }
+}
+
+TEST_F(GameEntryTest, AndroidRatingRequestOpensTheStorePageAsATraceLine) {
+    HostOptions options;
+    options.headless = true;
+    options.device = HostDevice::Android;
+    options.platform = HostPlatform::Android;
+    run(options);
+    EventTraceCapture trace;
+    Utils::rateUsGP();
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(trace.lines()[0].rfind("open-url \"https://", 0), 0u) << trace.lines()[0];
 }
 
 TEST_F(GameEntryTest, HeadlessRunsKeepTheAlbumInTheWritableFolderAndAnswerThroughTheDirector) {

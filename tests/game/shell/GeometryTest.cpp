@@ -54,6 +54,9 @@ TEST(Geometry, CanvasFormulas) {
          {500, 400},
          {250, 200},
          0.8f},
+        // A frame without pixels gives no factor instead of dividing by zero.
+        {"frame without pixels", {0, 0}, {640, 1136}, {640, 1136}, {0, 0}, {640, 1136}, {320, 568}, 0.0f},
+        {"frame without height", {640, 0}, {640, 1136}, {640, 1136}, {0, 0}, {640, 1136}, {320, 568}, 1.0f},
     };
     for (const CanvasCase& c : cases) {
         SCOPED_TRACE(c.name);

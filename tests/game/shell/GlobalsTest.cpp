@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -127,6 +129,13 @@ TEST(Globals, ScreenshotPlanIsTheCanvasInPixels) {
     const ScreenshotPlan ipad = screenshotPlanFor({640, 853.333f}, 640.0f / 1536.0f);
     EXPECT_EQ(ipad.width, 1536);
     EXPECT_EQ(ipad.height, 2048);
+    // No factor, or a broken one, plans nothing, so the save reports failure.
+    for (const float broken : {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(broken);
+        const ScreenshotPlan none = screenshotPlanFor({480, 320}, broken);
+        EXPECT_EQ(none.width, 0);
+        EXPECT_EQ(none.height, 0);
+    }
 }
 
 TEST(Globals, SaveImageFileWritesAJpegOfTheCanvasAndPutsTheNodeBack) {
