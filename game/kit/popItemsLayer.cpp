@@ -3,7 +3,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/ColorLayer.h"
 #include "game/kit/PathPattern.h"
-#include "game/kit/toolsFunc.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/widgets/Layout.h"
@@ -25,12 +24,10 @@ public:
     int itemChangedCount = 0;
 };
 
-// A new picture for a surface; a carried-over surface must reload this one, not its first.
+// A new picture for a surface, held by the surface. A model surface keeps the path it was built
+// with: that is the picture it loads again after moving to another scene.
 void setSurfacePicture(ScratchLayer& surface, const std::string& path) {
     surface.scratchSprite = Sprite::create(path);
-    if (auto* model = dynamic_cast<ModelScratchLayer*>(&surface)) {
-        model->scratchImage = path;
-    }
 }
 
 void drawWhole(ScratchLayer& surface) {

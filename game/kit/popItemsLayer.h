@@ -65,6 +65,10 @@ public:
     std::function<void(popItemsLayer& panel, int tag)> itemsClearHandler;
     std::function<void(popItemsLayer& panel, int tag, int index)> itemsClickHandler;
 
+    // The bench page and index of the category shown, noted by the scene when it opens one.
+    int page = 0;
+    int index = 0;
+
     // The list's bookkeeping, reset by each reload.
     int totalItems = 0;
     float totalItemHeight = 0;

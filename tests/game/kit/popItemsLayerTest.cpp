@@ -233,12 +233,26 @@ TEST_F(ItemPanel, PaintModeWholeItemDrawsTheChosenPictureOnBothLayers) {
     auto second = face->getChildByTag<ModelScratchLayer>(61);
     EXPECT_EQ(pictureOf(main->scratchSprite), "lips/3.png");
     EXPECT_EQ(pictureOf(second->scratchSprite), "back/3.png");
-    EXPECT_EQ(main->scratchImage, "lips/3.png") << "reloaded after a scene change";
     EXPECT_TRUE(main->scratchOut);
     EXPECT_FLOAT_EQ(main->getPercentageTransparent(), 0.0f) << "drawn whole";
     EXPECT_FLOAT_EQ(second->getPercentageTransparent(), 0.0f);
     EXPECT_TRUE(logged("--iamge-lips/3.png"));
     EXPECT_EQ(calls, (std::vector<std::string>{"click 60 4", "close"}));
+}
+
+TEST_F(ItemPanel, AChosenSurfaceCarriedToAnotherSceneKeepsItsCanvasAndReloadsItsFirstPicture) {
+    picture("lips/3.png", 40, 20, {0, 200, 0, 255});
+    open(paintRecord(1, true));
+    press(4);
+    auto main = face->getChildByTag<ModelScratchLayer>(60);
+    face->removeFromParent(false);
+    auto next = Layer::create();
+    next->onEnter();
+    next->addChild(face);
+    EXPECT_EQ(pictureOf(main->scratchSprite), "lips/1.png") << "the picture it was built with";
+    const Color4B drawn = unpremultiply(main->renderTexture->image()->pixel(20, 10));
+    EXPECT_EQ(drawn.g, 200) << "the chosen item stays on the canvas";
+    next->onExit();
 }
 
 TEST_F(ItemPanel, PaintModeItemWithoutWholeOnlyChangesWhatTheToolPaints) {
@@ -271,6 +285,38 @@ TEST_F(ItemPanel, ATapOnAnItemThroughTheSceneRunsItsActionAfterTheBounce) {
     tap(centre);
     step(0.25f);
     EXPECT_EQ(calls.size(), 2u) << "a closed panel takes no touches";
+}
+
+// Item 10 is button 11, which carries the close button's tag; touches find buttons by place.
+TEST_F(ItemPanel, InALongListItemTenAndTheCloseButtonEachDoTheirOwn) {
+    CategoryRecord r = swapRecord(std::nullopt);
+    r.lastId = 16;
+    for (int k = 4; k <= 16; ++k) {
+        picture("icons/" + std::to_string(k) + ".png", 100, 100, {255, 255, 255, 255});
+        picture("lips/" + std::to_string(k) + ".png", 40, 20, {200, 0, 0, 255});
+    }
+    open(r);
+    auto list = panel->getList();
+    ASSERT_TRUE(list && list->container);
+    const auto& children = list->container->getChildren();
+    auto itemTen = std::find_if(children.begin(), children.end(), [](const auto& child) {
+        return child->getTag() == 11 && child->getZOrder() == 1;
+    });
+    ASSERT_NE(itemTen, children.end());
+    tap((*itemTen)->convertToWorldSpace({50, 50}));
+    step(0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"click 50 11", "close"}));
+    auto lips = face->getChildByTag<SpriteLayer>(50);
+    ASSERT_TRUE(lips);
+    EXPECT_EQ(pictureOf(lips->getSprite()), "lips/10.png");
+
+    calls.clear();
+    panel->setVisible(true);
+    auto close = closeButton();
+    ASSERT_TRUE(close);
+    tap(close->convertToWorldSpace({30, 30}));
+    step(0.25f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
 }
 
 TEST_F(ItemPanel, TheCloseButtonClosesThenPlaysItsSound) {
