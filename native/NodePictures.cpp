@@ -35,7 +35,10 @@ std::optional<uint8_t> spriteAlphaAt(const Sprite& sprite, Vec2 worldPoint) {
         return std::nullopt;
     }
     const long column = frame->rotated ? static_cast<long>(drawn.y) : static_cast<long>(drawn.x);
-    const long row = frame->rotated ? static_cast<long>(drawn.x) : static_cast<long>(drawnHeight - drawn.y);
+    // Rows are stored top first: the row under y covers [y0, y0 + 1) counted from the bottom,
+    // so a point on a pixel's lower edge belongs to that pixel, as the compositor draws it.
+    const long row = frame->rotated ? static_cast<long>(drawn.x)
+                                    : static_cast<long>(drawnHeight) - 1 - static_cast<long>(drawn.y);
     const long x = sourceX + std::min(column, sourceWidth - 1);
     const long y = sourceY + std::min(row, sourceHeight - 1);
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {

@@ -112,6 +112,36 @@ TEST(NodePictures, SamplingAgreesWithDrawing) {
     }
 }
 
+// Touches often land on whole points, which lie on pixel edges: a point belongs to the pixel
+// above and to the right of it, as in drawing.
+TEST(NodePictures, PointsOnPixelEdgesBelongToThePixelAboveAndRight) {
+    auto sprite = Sprite::createWithTexture(lShapedPicture());
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(0, 0);
+    auto target = RenderTexture::create(8, 8);
+    target->begin();
+    target->drawNode(*sprite);
+    target->end();
+    struct Case {
+        Vec2 point;
+        bool transparent;
+    };
+    // The L is opaque in world rows y < 3 and world columns x < 3.
+    const Case cases[] = {
+        {{5, 0}, false}, {{5, 2}, false},     {{5, 2.99f}, false}, {{5, 3}, true},  {{5, 7}, true},
+        {{2, 6}, false}, {{2.99f, 6}, false}, {{3, 6}, true},      {{0, 7}, false}, {{8, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.point);
+        EXPECT_EQ(isTransparentAt(*sprite, c.point), c.transparent);
+        if (c.point.x < 8 && c.point.y < 8) {
+            const int column = static_cast<int>(c.point.x);
+            const int row = 7 - static_cast<int>(c.point.y);
+            EXPECT_EQ(target->image()->pixel(column, row) >> 24 == 0, c.transparent) << "as drawn";
+        }
+    }
+}
+
 TEST(NodePictures, TopmostPictureAnswersAndHiddenOnesDoNot) {
     auto root = Node::create();
     auto back = Sprite::createWithTexture(lShapedPicture());
