@@ -51,12 +51,16 @@ void Layer::layout(const std::vector<LayoutRecord>& records) {
             picture = Sprite::createWithSpriteFrameName(*record.spriteFrameName);
         }
         // Only these two exact classes take the picture; their subclasses do not.
+        // The names may have been registered again: the cast checks what the factory made.
         if (picture && record.className == "SpriteLayer") {
-            std::static_pointer_cast<SpriteLayer>(child)->setSprite(picture);
+            if (auto holder = std::dynamic_pointer_cast<SpriteLayer>(child)) {
+                holder->setSprite(picture);
+            }
         } else if (picture && record.className == "ButtonLayer") {
-            auto button = std::static_pointer_cast<ButtonLayer>(child);
-            button->setStateSprite(picture, "normal");
-            button->setState("normal");
+            if (auto button = std::dynamic_pointer_cast<ButtonLayer>(child)) {
+                button->setStateSprite(picture, "normal");
+                button->setState("normal");
+            }
         }
         if (record.width && record.height) {
             child->setContentSize({*record.width, *record.height});

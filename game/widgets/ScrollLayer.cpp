@@ -1,6 +1,7 @@
 #include "game/widgets/ScrollLayer.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "game/shell/Cclog.h"
 #include "game/shell/Geometry.h"
 #include "game/widgets/NativeHooks.h"
 #include "game/widgets/SpriteLayer.h"
@@ -75,6 +76,10 @@ bool ScrollLayer::hasContainerItemTouched() const {
 }
 
 void ScrollLayer::touchContainer(float x, float y) {
+    if (!container) {
+        cclog("ScrollLayer::touchContainer: no container on layer tag %d", getTag());
+        return;
+    }
     containerTouched_ = true;
     container->onTouch(TouchPhase::Began, x, y);
 }

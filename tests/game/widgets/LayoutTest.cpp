@@ -124,6 +124,17 @@ TEST_F(LayoutTest, UnknownClassOrMemberIsLoggedAndSkipped) {
                                         "layout: layer tag 9 has no member swallowTouch taking this value"}));
 }
 
+TEST_F(LayoutTest, ANameRegisteredAgainForAnotherKindSkipsThePicture) {
+    registerLayerClass("SpriteLayer", [] { return Layer::create(); });
+    auto r = record("SpriteLayer", 12);
+    r.image = "box.png";
+    root->layout({r});
+    registerLayerClass("SpriteLayer", [] { return std::static_pointer_cast<Layer>(SpriteLayer::create()); });
+    auto child = root->getChildByTag<Layer>(12);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+}
+
 TEST_F(LayoutTest, RegisteredClassesAreBuilt) {
     registerLayerClass("TestPanel", [] { return Layer::create(); });
     root->layout({record("TestPanel", 11)});

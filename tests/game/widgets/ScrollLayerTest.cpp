@@ -1,6 +1,7 @@
 #include "game/widgets/ScrollLayer.h"
 
 #include "WidgetFixture.h"
+#include "engine/base/Log.h"
 #include "game/shell/Geometry.h"
 #include "game/widgets/ButtonLayer.h"
 #include "game/widgets/ToolLayer.h"
@@ -338,6 +339,18 @@ TEST_F(ScrollLayerTest, ToolHeldByACancelledTouchIsReleasedByTheNextTouch) {
     touch(TouchPhase::Ended, 500, 150);
     step(13);
     EXPECT_EQ(t->getPosition(), Vec2(100, 150));
+}
+
+TEST_F(ScrollLayerTest, WithoutSetupTouchesAreTakenAndNothingBreaks) {
+    LogCapture log;
+    auto s = ScrollLayer::create();
+    s->touchContainer(10, 10);
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}) {
+        EXPECT_TRUE(s->onTouch(phase, 10, 10));
+    }
+    EXPECT_FALSE(s->hasContainerItemTouched());
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"ScrollLayer::touchContainer: no container on layer tag -1"}));
 }
 
 TEST_F(ScrollLayerTest, CancelledTouchChangesNothing) {
