@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace sparkle::kittest {
 
 inline void useDevice(TargetDevice device) {
@@ -34,9 +36,12 @@ inline void useDevice(TargetDevice device) {
 class KitWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("sparkle-kit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // One folder per test and process: the same test may run in several build trees at once.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = std::filesystem::temp_directory_path() /
+                 ("sparkle-kit-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "writable");
         FileUtils::getInstance().setResourceRoot(folder.string());

@@ -226,6 +226,28 @@ TEST_F(ItemPanel, PaintModeClearRunsClearThenClickWithOneThenClose) {
     EXPECT_FALSE(face->getChildByTag(61)->isVisible()) << "no default id: the second layer hides too";
 }
 
+class ItemPanelPaintClear : public ItemPanel, public ::testing::WithParamInterface<bool> {};
+
+// With a default id the clear brings the default pictures back on the main and second layers,
+// drawn whole when the category draws whole, and only to paint from otherwise.
+TEST_P(ItemPanelPaintClear, BringsTheDefaultPicturesBack) {
+    const bool whole = GetParam();
+    open(paintRecord(2, whole));
+    press(1);
+    auto main = face->getChildByTag<ScratchLayer>(60);
+    auto second = face->getChildByTag<ScratchLayer>(61);
+    ASSERT_TRUE(main && second);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(pictureOf(main->scratchSprite), "lips/2.png");
+    EXPECT_EQ(pictureOf(second->scratchSprite), "back/1.png") << "the second layer's own default";
+    EXPECT_EQ(main->scratchOut, whole);
+    EXPECT_FLOAT_EQ(main->getPercentageTransparent(), whole ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(second->getPercentageTransparent(), whole ? 0.0f : 1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clear 60", "click 60 1", "close"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Whole, ItemPanelPaintClear, ::testing::Bool());
+
 TEST_F(ItemPanel, PaintModeWholeItemDrawsTheChosenPictureOnBothLayers) {
     open(paintRecord(1, true));
     press(4);
