@@ -214,6 +214,18 @@ TEST_F(HttpTest, TimeOutReportsNoStatusAndLogsTheAddress) {
     EXPECT_TRUE(logged(server.url("/slow")));
 }
 
+TEST_F(HttpTest, RefusedConnectionReportsNoStatusAndLogsTheAddress) {
+    HttpClient client(settings());
+    std::optional<Answer> answer;
+    // Port 9 (discard) has no listener on a test machine.
+    HttpRequest request = client.get("http://127.0.0.1:9/feed", recordInto(answer));
+    const Answer got = wait(answer);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.header, "");
+    EXPECT_EQ(got.body, "");
+    EXPECT_TRUE(logged("http://127.0.0.1:9/feed"));
+}
+
 TEST_F(HttpTest, TextBodyOverTheCapIsRefused) {
     HttpSettings s = settings();
     s.maxTextBytes = 1000;

@@ -94,6 +94,9 @@ TEST_F(UtilsTest, FilesAreFoundThroughTheSearchPaths) {
     FileUtils::getInstance().setResourceRoot(root.string());
     EXPECT_TRUE(Utils::isFileExist("app.csv"));
     EXPECT_FALSE(Utils::isFileExist("assets.pak"));
+    // A full path, as for a file saved in the writable directory.
+    EXPECT_TRUE(Utils::isFileExist((root / "app.csv").string()));
+    EXPECT_FALSE(Utils::isFileExist((root / "gone.csv").string()));
     EXPECT_EQ(Utils::getFileData("app.csv").value(), "key\n");
     EXPECT_FALSE(Utils::getFileData("missing.csv").ok());
 }
