@@ -3,6 +3,8 @@
 #include "WidgetFixture.h"
 #include "engine/base/Log.h"
 
+#include <array>
+
 namespace sparkle::testing {
 namespace {
 
@@ -150,6 +152,37 @@ TEST_F(ScratchLayerTest, PaintDabAtTheEdgeStaysInPlace) {
         for (Vec2 p : {corner, corner + Vec2{3, -3}}) {
             const int x = int(p.x), yUp = int(p.y);
             EXPECT_EQ(canvasPixel(*s, x, yUp), image->pixel(x, 199 - yUp)) << p;
+        }
+    }
+}
+
+TEST_F(ScratchLayerTest, HalfTransparentBrushHalvesOrPaintsHalfway) {
+    // Premultiplied bytes (alpha, red, green, blue) of one canvas pixel after each dab.
+    struct Case {
+        const char* name;
+        bool out;
+        std::vector<std::array<int, 4>> afterDabs;
+    };
+    const Case cases[] = {
+        // Erase leaves destination x (1 - brush alpha); the brush's own colour plays no part.
+        {"erase", true, {{127, 16, 32, 48}, {63, 8, 16, 24}}},
+        // Paint lays the picture masked by the brush over what is there, building up.
+        {"paint", false, {{128, 16, 32, 48}, {192, 24, 48, 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = surface(c.out, pictureSprite(200, 200, 0xff204060u));
+        auto brush = pictureSprite(40, 40, 0x80800000u);
+        s->resetBrush(brush);
+        s->scratchPoint = {100, 100};
+        for (const auto& expected : c.afterDabs) {
+            s->doScratch();
+            const uint32_t pixel = canvasPixel(*s, 100, 100);
+            const std::array<int, 4> bytes{int(pixel >> 24), int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff),
+                                           int(pixel & 0xff)};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(bytes[i], expected[i], 1) << "byte " << i;
+            }
         }
     }
 }
