@@ -117,6 +117,27 @@ TEST(Renderer, SpriteFlipsAndTurns) {
     }
 }
 
+TEST(Renderer, SkewedSpriteLeansItsTopRight) {
+    auto image = Image::create(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            image->setPixel(x, y, WHITE);
+        }
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->image = image;
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setSkewX(45);
+    auto target = Image::create(8, 4);
+    Renderer::drawTree(*sprite, *target);
+    // The top row (y 3.5 up) starts 3.5 to the right; the bottom row (y 0.5) half a pixel.
+    EXPECT_PIXEL(*target, 1, 0, CLEAR);
+    EXPECT_PIXEL(*target, 5, 0, WHITE);
+    EXPECT_PIXEL(*target, 1, 3, WHITE);
+    EXPECT_PIXEL(*target, 6, 3, CLEAR);
+}
+
 TEST(Renderer, SpriteFramesShowTheirRectangleTurnedBackAndOffset) {
     // Stored a quarter turn clockwise: a 2 x 1 frame (red, green) as a column (red above green).
     auto image = Image::create(3, 2);
