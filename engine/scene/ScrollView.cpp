@@ -34,11 +34,19 @@ void ScrollView::setContainer(std::shared_ptr<Node> container) {
     container_->setAnchorPoint({0, 0});
     container_->setPosition(0, 0);
     addChild(container_);
+    updateInset();
 }
 
 void ScrollView::setContentSize(Size size) {
     if (container_) {
         container_->setContentSize(size);
+        updateInset();
+    }
+}
+
+void ScrollView::updateInset() {
+    if (container_ && !bounceable_) {
+        applyContentOffset(getContentOffset());
     }
 }
 

@@ -49,6 +49,11 @@ public:
     // Always off: the game's scroll layer handles the touches.
     bool isTouchEnabled() const { return false; }
 
+    // Brings the offset range up to date with the container's size and scale: without bouncing, an
+    // offset that the range no longer allows is moved to its nearest end. A new container or
+    // container size does this by itself.
+    void updateInset();
+
     // Used by the offset animation: moves the container without stopping the animation.
     void applyContentOffset(Vec2 offset);
 

@@ -69,6 +69,29 @@ TEST(ScrollView, OffsetsBeyondTheEndsAreHeldOnlyWhenNotBounceable) {
     }
 }
 
+TEST(ScrollView, ShrinkingTheContainerBringsAHeldOffsetBackIntoRange) {
+    struct Case {
+        bool bounceable;
+        Size container;
+        Vec2 expected;
+    };
+    for (const Case c : {Case{false, {3, 2}, {-1, 0}}, Case{false, {1, 1}, {0, 0}},
+                         Case{true, {3, 2}, {-2, 0}}, Case{false, {8, 2}, {-2, 0}}}) {
+        Strip strip;
+        strip.view->setBounceable(c.bounceable);
+        strip.view->setContentOffset({-2, 0});
+        strip.view->setContentSize(c.container);
+        EXPECT_EQ(strip.view->getContentOffset(), c.expected) << c.container;
+    }
+    // A scaled container changes the range too, once the view is told.
+    Strip strip;
+    strip.view->setBounceable(false);
+    strip.view->setContentOffset({-2, 0});
+    strip.view->getContainer()->setScale(0.75f);
+    strip.view->updateInset();
+    EXPECT_EQ(strip.view->getContentOffset(), Vec2(-1, 0));
+}
+
 TEST(ScrollView, AnimatedOffsetGlidesAndALaterCallReplacesIt) {
     testing::Stage stage;
     Strip strip;
