@@ -142,7 +142,7 @@ void itemAction(const CategoryRecord& data, popItemsLayer& panel, int index) {
 
 } // namespace
 
-int& itemChangedCount(Layer& mainLayer) {
+int& itemChangedCount(Node& mainLayer) {
     auto counter = mainLayer.getChildByTag<ItemChangeCounter>(ItemChangeCounter::TAG);
     if (!counter) {
         counter = std::make_shared<ItemChangeCounter>();
@@ -152,7 +152,7 @@ int& itemChangedCount(Layer& mainLayer) {
     return counter->itemChangedCount;
 }
 
-bool hasItemChangedCount(const Layer& mainLayer) {
+bool hasItemChangedCount(const Node& mainLayer) {
     return mainLayer.getChildByTag<ItemChangeCounter>(ItemChangeCounter::TAG) != nullptr;
 }
 

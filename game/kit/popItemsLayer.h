@@ -41,8 +41,8 @@ struct CategoryRecord {
 };
 
 // The change counter the panel keeps on a category's main layer, made as 0 on first opening.
-int& itemChangedCount(Layer& mainLayer);
-bool hasItemChangedCount(const Layer& mainLayer);
+int& itemChangedCount(Node& mainLayer);
+bool hasItemChangedCount(const Node& mainLayer);
 
 class popItemsLayer : public Layer {
 public:
