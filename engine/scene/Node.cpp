@@ -61,6 +61,13 @@ void Node::addChild(std::shared_ptr<Node> child, int zOrder, int tag) {
         log("Node::addChild: the child already has a parent (tag %d)", child->tag_);
         return;
     }
+    // A node under its own descendant would make the tree a loop that every walk follows for ever.
+    for (const Node* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        if (ancestor == child.get()) {
+            log("Node::addChild: a node cannot be added under its own descendant (tag %d)", child->tag_);
+            return;
+        }
+    }
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->parent_ = this;

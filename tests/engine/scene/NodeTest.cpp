@@ -87,6 +87,15 @@ TEST(Node, TagLookupAndRemoval) {
     auto other = Node::create();
     other->addChild(child);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+    // Nor can a node go under itself or under one of its descendants.
+    child->addChild(other);
+    child->addChild(parent);
+    other->addChild(parent);
+    child->addChild(child);
+    EXPECT_EQ(child->getChildren(), (std::vector<std::shared_ptr<Node>>{other}));
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    child->removeAllChildren();
 
     parent->removeChildByTag(7);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
