@@ -86,9 +86,12 @@ void addBodyArt(Registry& registry) {
             registry.add(picture("icons/hair/" + std::to_string(s) + "/" + std::to_string(c) + ".png"),
                          [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, c); });
         }
+        // One back piece lies under every colour of the style, so it is drawn in the deep
+        // brown shade that reads as depth under blonde, copper and black alike (a shaded
+        // blonde shows as a pale band between dark locks).
         registry.add(picture("hair/" + std::to_string(s) + "/1-1.png"),
                      [=](const std::filesystem::path& file) {
-                         saveInBox(file, Group::HairBack, [=](cairo_t* cr) { body::drawHairBack(cr, s, 1); });
+                         saveInBox(file, Group::HairBack, [=](cairo_t* cr) { body::drawHairBack(cr, s, 2); });
                      });
         registry.add(picture("icons/hair/hairstyle/" + std::to_string(s) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, 0); });

@@ -230,18 +230,19 @@ void drawHairBack(cairo_t* cr, int style, int colour) {
     // Behind the figure the hair is in shade: one darker tone reads as depth under every colour.
     const Rgb c = draw::darker(hairColour(colour), 0.42);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 902}, {cx, 908},
-                          {cx + 30, 902}, {cx + 54, 860}, {cx + 52, 800}, {cx, 780}};
+    // The crown stays under every front cap, so the back piece never rims the top of the head.
+    const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 886}, {cx, 892},
+                          {cx + 30, 886}, {cx + 54, 860}, {cx + 52, 800}, {cx, 780}};
     switch (style) {
     case 1:
         hairFill(cr,
                  // Narrower than the front locks, so that under any front hair of style 1 only
                  // the shade behind the neck shows.
-                 {{cx - 48, 860},
-                  {cx - 28, 902},
-                  {cx, 908},
-                  {cx + 28, 902},
-                  {cx + 48, 860},
+                 {{cx - 48, 856},
+                  {cx - 28, 888},
+                  {cx, 894},
+                  {cx + 28, 888},
+                  {cx + 48, 856},
                   {cx + 55, 760},
                   {cx + 58, 660},
                   {cx + 50, 622},
@@ -271,9 +272,9 @@ void drawHairBack(cairo_t* cr, int style, int colour) {
         hairFill(cr,
                  {{cx - 58, 800},
                   {cx - 58, 860},
-                  {cx - 30, 910},
-                  {cx, 916},
-                  {cx + 30, 910},
+                  {cx - 30, 892},
+                  {cx, 898},
+                  {cx + 30, 892},
                   {cx + 58, 860},
                   {cx + 58, 800},
                   {cx + 50, 776},
@@ -284,9 +285,9 @@ void drawHairBack(cairo_t* cr, int style, int colour) {
     case 5:
         hairFill(cr,
                  {{cx - 64, 860},
-                  {cx - 36, 916},
-                  {cx, 922},
-                  {cx + 36, 916},
+                  {cx - 36, 896},
+                  {cx, 902},
+                  {cx + 36, 896},
                   {cx + 64, 860},
                   {cx + 84, 760},
                   {cx + 90, 660},
