@@ -178,6 +178,26 @@ TEST_F(ModelSurface, StartsWholeForScratchOutAndEmptyForScratchIn) {
     EXPECT_EQ(out->brushSprite, brush);
 }
 
+TEST_F(ModelSurface, AMissingPictureGivesAnEmptySurfaceThatToolsCannotBreak) {
+    auto model = Layer::create();
+    root->addChild(model);
+    auto surface = toolsFunc::addScratchLayer("makeup/missing.png", true, brush, model, 10, 20, 1, 91);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(model->getChildByTag(91), surface);
+    auto dab = Sprite::create("makeup/blush.png");
+    Scribble painter(dab);
+    ASSERT_TRUE(surface->scratchSprite && surface->renderTexture);
+    painter.paint(*surface->scratchSprite, *surface->renderTexture, {12, 22});
+    painter.setBrushType(eScribbleBrushTypeEaser, false);
+    painter.paint(*surface->scratchSprite, *surface->renderTexture, {12, 22});
+    (void)surface->getPercentageTransparent();
+    model->removeFromParent(false);
+    auto next = Layer::create();
+    next->onEnter();
+    next->addChild(model);
+    next->onExit();
+}
+
 TEST_F(ModelSurface, MovedToAnotherSceneKeepsItsCanvasAndPaintsOn) {
     auto model = Layer::create();
     root->addChild(model);
