@@ -57,6 +57,29 @@ TEST_F(SceneHomeTest, TitleAndPlayButtonGrowIntoPlace) {
     EXPECT_FLOAT_EQ(play->getScale(), 1);
 }
 
+TEST_F(SceneHomeTest, TitleGrowsToItsDeviceScaleInAsManySeconds) {
+    struct Case {
+        OpeningDevice device;
+        float scale;
+    };
+    const Case cases[] = {
+        {{TargetDevice::IPhone, {640, 960}}, 0.9f},
+        {kIPhone5, 0.9f},
+        {{TargetDevice::IPad, {1536, 2048}}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        start(c.device);
+        auto title = child(scene_home::TITLE_TAG);
+        ASSERT_TRUE(title);
+        wait(c.scale - 0.1f);
+        EXPECT_LT(title->getScale(), c.scale - 0.01f);
+        EXPECT_GT(title->getScale(), 0.2f);
+        wait(0.15f);
+        EXPECT_FLOAT_EQ(title->getScale(), c.scale);
+    }
+}
+
 TEST_F(SceneHomeTest, TwoPressesOfPlayWithinThreeSecondsStartOneChange) {
     start();
     wait(2.2f);
@@ -103,6 +126,21 @@ TEST_F(SceneHomeTest, SoundToggleMutesAndShowsTheStateAlsoOnTheNextHome) {
 
     wait(1);
     tap(centreOf(scene_home::SOUND_TAG));
+    EXPECT_FALSE(__G__isSoundMute);
+    EXPECT_EQ(pictureOf(child(scene_home::SOUND_TAG)), "home/3a.png");
+}
+
+TEST_F(SceneHomeTest, SoundToggleIgnoresASecondTouchWithinHalfASecond) {
+    start();
+    wait(2.2f);
+    const Vec2 toggle = centreOf(scene_home::SOUND_TAG);
+    tap(toggle);
+    ASSERT_TRUE(__G__isSoundMute);
+    wait(0.2f);
+    tap(toggle);
+    EXPECT_TRUE(__G__isSoundMute) << "touched again within 0.5 s";
+    wait(0.5f);
+    tap(toggle);
     EXPECT_FALSE(__G__isSoundMute);
     EXPECT_EQ(pictureOf(child(scene_home::SOUND_TAG)), "home/3a.png");
 }
