@@ -97,7 +97,13 @@ void withParticleAnimation(ToolLayer& tool, const std::string& particlePlist, Ve
 
 void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop) {
     tool.addTouchBeganAction([sound, isLoop](ToolLayer& sender, float, float) {
-        toolBehaviourState(sender).soundOnPickupHandle = AudioEngine::getInstance().playEffect(sound, isLoop);
+        ToolBehaviourState& state = toolBehaviourState(sender);
+        // A touch lost without its end (a cancelled one on a bench) left its sound playing:
+        // a looping one would otherwise never stop.
+        if (state.soundOnPickupHandle) {
+            AudioEngine::getInstance().stopEffect(*state.soundOnPickupHandle);
+        }
+        state.soundOnPickupHandle = AudioEngine::getInstance().playEffect(sound, isLoop);
     });
     tool.addTouchEndedAction([](ToolLayer& sender, float, float) {
         ToolBehaviourState& state = toolBehaviourState(sender);

@@ -233,6 +233,16 @@ TEST_F(Tools, SoundOnPickupIsStoppedByItsHandleOnRelease) {
     EXPECT_NE(*second, firstStop);
 }
 
+TEST_F(Tools, SoundOnPickupOfATouchLostWithoutItsEndStopsAtTheNextPickUp) {
+    config_tools::playSoundOnPickup(*tool, "sfx/spa/shower.mp3", true);
+    tool->onTouchBegan(50, 50);
+    tool->onTouchBegan(50, 50);
+    EXPECT_EQ(tracedCount("effect \"sfx/spa/shower.mp3\""), 2u);
+    EXPECT_EQ(tracedCount("effect-stop"), 1u) << "the first loop stops when the second starts";
+    tool->onTouchEnded(50, 50);
+    EXPECT_EQ(tracedCount("effect-stop"), 2u);
+}
+
 TEST_F(Tools, AreaActionRunsOnlyOnMovesInsideTheArea) {
     std::vector<Vec2> calls;
     config_tools::actionInsideArea(
