@@ -140,11 +140,13 @@ void ButtonLayer::onTouchEnded(float x, float y) {
     }
     if (minClickInterval > 0) {
         isTouchEnabled = false;
+        throttlePending_ = true;
         std::weak_ptr<Node> weak = self;
         scheduleOnce(
             [weak] {
                 if (auto node = weak.lock()) {
                     auto& button = static_cast<ButtonLayer&>(*node);
+                    button.throttlePending_ = false;
                     // A glide home started by the same touch ends by giving back the state it
                     // saved (cleared by this throttle): hand the value to it instead, so the
                     // button comes back when both are over.
@@ -165,6 +167,15 @@ void ButtonLayer::onTouchEnded(float x, float y) {
         handler(*this);
     }
     SpriteLayer::onTouchEnded(x, y);
+}
+
+void ButtonLayer::cleanup() {
+    SpriteLayer::cleanup();
+    animating_ = false;
+    if (throttlePending_) {
+        throttlePending_ = false;
+        isTouchEnabled = true;
+    }
 }
 
 bool ButtonLayer::setAttribute(const std::string& name, const AttributeValue& value) {

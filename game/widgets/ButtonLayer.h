@@ -53,6 +53,8 @@ public:
     void onTouchMoved(float x, float y) override;
     void onTouchEnded(float x, float y) override;
     bool setAttribute(const std::string& name, const AttributeValue& value) override;
+    // Also ends a bounce and a click throttle that the cleanup stopped half-way.
+    void cleanup() override;
 
 protected:
     void callClickHandler();
@@ -63,6 +65,7 @@ private:
     std::set<std::string> states_;
     std::string state_;
     bool animating_ = false;
+    bool throttlePending_ = false;
 };
 
 } // namespace sparkle

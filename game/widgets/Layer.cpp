@@ -385,6 +385,13 @@ void Layer::cleanup() {
         onCleanup();
     }
     LayerNode::cleanup();
+    // The cleanup stopped a touch-safe action before it could give the state back: give it now,
+    // so that a layer added again later can still be touched.
+    if (_origIsTouchEnabled) {
+        isTouchEnabled = *_origIsTouchEnabled;
+        _origIsTouchEnabled.reset();
+    }
+    _actionRunningSafe.reset();
 }
 
 // --- Actions ---

@@ -185,6 +185,27 @@ TEST_F(ButtonLayerTest, ThrottleAndGlideHomeBothEndBeforeTheButtonComesBack) {
     }
 }
 
+TEST_F(ButtonLayerTest, RemovedMidBounceAndThrottleItComesBackWhole) {
+    auto b = button();
+    b->moveOnTouch = true;
+    b->restoreOnTouchEnded = true;
+    b->minClickInterval = 1;
+    touch(TouchPhase::Began, 200, 200);
+    touch(TouchPhase::Moved, 230, 200);
+    touch(TouchPhase::Ended, 230, 200);
+    step(3); // bounce, glide and throttle all under way
+    ASSERT_TRUE(b->isAnimating());
+    b->removeFromParent(); // with cleanup: actions and delayed calls stop
+    EXPECT_FALSE(b->isAnimating());
+    EXPECT_TRUE(b->isTouchEnabled);
+    root->addChild(b);
+    events.clear();
+    touch(TouchPhase::Began, b->getPositionX(), b->getPositionY());
+    EXPECT_TRUE(b->isAnimating()); // a new bounce, not an instant click
+    step(13);
+    EXPECT_EQ(events, (std::vector<std::string>{"dim", "click"}));
+}
+
 TEST_F(ButtonLayerTest, AutoStateShowsSelectedWhilePressed) {
     auto b = ButtonLayer::create(pictureSprite(40, 40), pictureSprite(50, 50));
     b->setPosition(200, 200);
