@@ -96,6 +96,10 @@ void Canvas::savePng(const std::filesystem::path& file, Opacity opacity) const {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // Buffered bytes reach the disk only on close; a full disk shows up there.
+    if (std::fclose(out.release()) != 0) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 void Canvas::saveJpeg(const std::filesystem::path& file, int quality) const {
@@ -114,7 +118,8 @@ void Canvas::saveJpeg(const std::filesystem::path& file, int quality) const {
         throw std::runtime_error("cannot encode " + file.string());
     }
     std::unique_ptr<FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    const bool written = out && std::fwrite(jpeg, 1, size, out.get()) == size;
+    const bool written =
+        out && std::fwrite(jpeg, 1, size, out.get()) == size && std::fclose(out.release()) == 0;
     tjFree(jpeg);
     if (!written) {
         throw std::runtime_error("cannot write " + file.string());

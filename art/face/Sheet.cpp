@@ -44,6 +44,7 @@ void writeSheetPlist(const std::filesystem::path& file, const std::vector<SheetF
                      const std::string& image, int width, int height) {
     std::ofstream stream(file, std::ios::binary);
     stream << sheetPlist(frames, image, width, height);
+    stream.close();
     if (!stream) {
         throw std::runtime_error("cannot write " + file.string());
     }

@@ -269,6 +269,7 @@ std::string particlePlist(const Emitter& e) {
 void writeParticlePlist(const std::filesystem::path& file, const Emitter& emitter) {
     std::ofstream out(file, std::ios::binary);
     out << particlePlist(emitter);
+    out.close();
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }

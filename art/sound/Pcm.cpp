@@ -54,6 +54,7 @@ void writeWav(const std::filesystem::path& file, const Pcm& pcm) {
     }
     std::ofstream stream(file, std::ios::binary);
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+    stream.close();
     if (!stream) {
         throw std::runtime_error("cannot write " + file.string());
     }

@@ -58,6 +58,7 @@ void addSoundArt(Registry& registry) {
     registry.add(other("app.csv"), [](const std::filesystem::path& file) {
         std::ofstream out(file, std::ios::binary);
         out << sound::appConfigCsv();
+        out.close();
         if (!out) {
             throw std::runtime_error("cannot write " + file.string());
         }
