@@ -153,6 +153,16 @@ TEST_F(SceneLoadingTest, ReleasesUnusedPicturesBeforeLoadingAndStillSwitchesWith
     EXPECT_EQ(Director::instance().getRunningScene(), next);
 }
 
+TEST_F(SceneLoadingTest, ReleasesThePreviousPicturesBeforeLoadingTheNextOnes) {
+    ASSERT_TRUE(TextureCache::getInstance().addImage("pics/old.png"));
+    start({std::vector<std::string>{"pics/next.png"}, std::nullopt, std::nullopt});
+    runFrames(20);
+    ASSERT_LT(preloadLine(), log.lines().size());
+    EXPECT_FALSE(TextureCache::getInstance().textureForKey("pics/old.png"));
+    // Nothing shows the new picture yet: released after loading, it would be gone again.
+    EXPECT_TRUE(TextureCache::getInstance().textureForKey("pics/next.png"));
+}
+
 TEST_F(SceneLoadingTest, PictureFollowsOrientationAndDeviceClass) {
     struct Case {
         TargetDevice device;
