@@ -262,3 +262,52 @@ TEST(SceneryArt, BrushMasksAreRound) {
         EXPECT_EQ(p->alphaAt(0, p->height / 2), 0) << name;
     }
 }
+
+// The tool points the scenes work with, fixed by the game; the table must not drift from them.
+TEST(SceneryArt, ToolPointsAreTheGamesNumbers) {
+    const struct {
+        const char* picture;
+        double x, y;
+    } points[] = {
+        {"spa/tools/2b.png", 22, 23},   {"spa/tools/2c.png", 22, 23},   {"spa/tools/4a.png", 71, 997},
+        {"spa/tools/4b.png", 71, 997},  {"spa/tools/18a.png", 14, 21},  {"spa/tools/9a.png", 16, 209},
+        {"spa/tools/5a.png", 18, 20},   {"spa/tools/5b.png", 18, 20},   {"spa/tools/7a.png", 6, 197},
+        {"spa/tools/14a.png", 30, 116}, {"spa/tools/14e.png", 30, 116}, {"makeup/2b.png", 15, 73},
+        {"makeup/3b.png", 18, 79},      {"makeup/4b.png", 18, 108},     {"makeup/5b.png", 23, 77},
+        {"makeup/6b.png", 35, 59},      {"makeup/7b/1.png", 10, 140},   {"makeup/7b/20.png", 10, 140},
+        {"dress/2a.png", 12, 185},
+    };
+    for (const auto& point : points) {
+        const auto row = placements::toolPicture(point.picture);
+        ASSERT_TRUE(row) << point.picture;
+        EXPECT_EQ(std::pair(row->toolX, row->toolY), std::pair(point.x, point.y)) << point.picture;
+    }
+}
+
+// The spray leaves the shower's nozzle and the steam the steamer's spout: both are drawn there.
+TEST(SceneryArt, SprayAndSteamLeaveTheirTools) {
+    const struct {
+        const char* picture;
+        double x, y;
+    } outlets[] = {
+        {"spa/tools/4a.png", placements::showerSprayX, placements::showerSprayY},
+        {"spa/tools/4b.png", placements::showerSprayX, placements::showerSprayY},
+        {"spa/tools/18a.png", placements::steamX, placements::steamY},
+    };
+    EXPECT_EQ(std::pair(placements::showerSprayX, placements::showerSprayY), std::pair(77.0, 956.0));
+    EXPECT_EQ(std::pair(placements::steamX, placements::steamY), std::pair(80.0, 180.0));
+    for (const auto& outlet : outlets) {
+        const auto p = load(outlet.picture);
+        ASSERT_TRUE(p) << outlet.picture;
+        int best = 0;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                const int x = static_cast<int>(outlet.x) + dx, y = static_cast<int>(outlet.y) + dy;
+                if (x >= 0 && y >= 0 && x < p->width && y < p->height) {
+                    best = std::max(best, p->alphaAt(x, y));
+                }
+            }
+        }
+        EXPECT_GE(best, 200) << outlet.picture << ": nothing drawn where the stream leaves it";
+    }
+}
