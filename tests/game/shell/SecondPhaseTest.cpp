@@ -145,6 +145,30 @@ TEST_F(SecondPhaseTest, AdvertisingEventsPauseAndResumeExceptOnAndroid) {
     }
 }
 
+TEST_F(SecondPhaseTest, ClosingEventsResumeExceptOnAndroid) {
+    struct Case {
+        OpeningDevice device;
+        const char* event;
+        bool pausedAfter;
+    };
+    const Case cases[] = {
+        {kIPhone5, "interstitialDidDismiss", false},
+        {kIPhone5, "newsblastDidClickOK", false},
+        {kIPhone5, "newsblastDidClickCancel", false},
+        {kIPhone5, "didDismissModalViewForBanner", false},
+        // The Android host pauses and resumes the game itself.
+        {kAndroid, "interstitialDidDismiss", true},
+        {kIPhone5, "someOtherEvent", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        start(c.device);
+        Director::instance().pause();
+        Application::getInstance().deliverAdvertisingEvent(c.event);
+        EXPECT_EQ(Director::instance().isPaused(), c.pausedAfter);
+    }
+}
+
 TEST_F(SecondPhaseTest, InterstitialClosingWhileAFingerIsDownEndsThatTouchAtTheCanvasCentre) {
     start();
     // A finger on the background, away from every button.
