@@ -266,3 +266,48 @@ TEST(FaceArt, IconsFitTheirCell) {
         EXPECT_LE(icon->height, 127) << folder;
     }
 }
+
+// The scene frames, eye-mask targets and hand-over numbers are the game's own; the scenes read
+// them from the table, so a drift here would move every layer.
+TEST(FaceArt, SceneNumbersHoldTheGamesValues) {
+    using D = pl::Device;
+    struct Frame {
+        pl::ModelFrame (*frame)(D);
+        D device;
+        double x, y, scale;
+    };
+    const Frame frames[] = {
+        {pl::spaModel, D::iPhone4, -50, -60, 1},      {pl::spaModel, D::iPhone5, -50, -30, 1},
+        {pl::spaModel, D::iPad, -10, -20, 0.98},      {pl::makeupModel, D::iPhone4, -50, -60, 0.9},
+        {pl::makeupModel, D::iPhone5, -30, 0, 1},     {pl::makeupModel, D::iPad, -10, -30, 0.98},
+        {pl::dressModel, D::iPhone4, -90, -45, 0.95}, {pl::dressModel, D::iPhone5, -90, 50, 1.1},
+        {pl::dressModel, D::iPad, 25, -15, 1.0},      {pl::showModel, D::iPhone4, -65, -80, 0.95},
+        {pl::showModel, D::iPhone5, -80, 0, 1.1},     {pl::showModel, D::iPad, -20, -50, 1.0},
+    };
+    for (const auto& f : frames) {
+        const pl::ModelFrame frame = f.frame(f.device);
+        EXPECT_EQ(frame.offset.x, f.x) << int(f.device);
+        EXPECT_EQ(frame.offset.y, f.y) << int(f.device);
+        EXPECT_EQ(frame.scale, f.scale) << int(f.device);
+    }
+    struct Target {
+        pl::Eye eye;
+        D device;
+        double x, y, width, height;
+    };
+    const Target targets[] = {
+        {pl::Eye::Left, D::iPhone4, 191, 370, 148, 150}, {pl::Eye::Right, D::iPhone4, 362, 370, 148, 150},
+        {pl::Eye::Left, D::iPhone5, 201, 493, 148, 150}, {pl::Eye::Right, D::iPhone5, 392, 493, 148, 150},
+        {pl::Eye::Left, D::iPad, 181, 493, 168, 170},    {pl::Eye::Right, D::iPad, 402, 493, 168, 170},
+    };
+    for (const auto& t : targets) {
+        const pl::Rect r = pl::eyeMaskTarget(t.eye, t.device);
+        EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}),
+                  std::vector<double>({t.x, t.y, t.width, t.height}))
+            << "eye " << int(t.eye) << " device " << int(t.device);
+    }
+    EXPECT_EQ(pl::handOverScale, 0.21875);
+    EXPECT_EQ(pl::waterSlideStart.x, 258);
+    EXPECT_EQ(pl::waterSlideStart.y, 317);
+    EXPECT_EQ(pl::pupilMove, 8);
+}
