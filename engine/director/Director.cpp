@@ -45,7 +45,8 @@ Director::Director() = default;
 
 Director::~Director() {
     if (outgoing_) {
-        exitScene(outgoing_);
+        outgoing_->onExit();
+        outgoing_->cleanup();
     }
     if (running_) {
         exitScene(running_);
@@ -129,6 +130,8 @@ void Director::applyPendingChange() {
     auto old = std::move(running_);
     heldTouch_.reset();
     if (change.fadeSeconds > 0 && old) {
+        // The transition out of the old scene starts with the fade; it exits at the fade's end.
+        old->onExitTransitionDidStart();
         outgoing_ = std::move(old);
         fadeDuration_ = change.fadeSeconds;
         fadeElapsed_ = 0;
@@ -149,7 +152,8 @@ void Director::applyPendingChange() {
 void Director::finishFade() {
     auto old = std::move(outgoing_);
     outgoing_.reset();
-    exitScene(old);
+    old->onExit();
+    old->cleanup();
     if (running_) {
         running_->onEnterTransitionDidFinish();
     }

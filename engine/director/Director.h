@@ -52,10 +52,11 @@ public:
     // exit-transition-start, exit and cleanup, then the new scene's enter and
     // enter-transition-finished.
     void replaceScene(std::shared_ptr<Scene> scene);
-    // A fade through black lasting fadeSeconds. The new scene enters when the fade starts and is
-    // the running scene from then on; both scenes run their timers and actions during the fade.
-    // At its end the old scene gets exit-transition-start, exit and cleanup, then the new scene
-    // enter-transition-finished. Touches go to the new scene only.
+    // A fade through black lasting fadeSeconds. When it starts, the old scene gets
+    // exit-transition-start and the new scene enters; the new one is the running scene from then
+    // on, and both run their timers and actions during the fade. At its end the old scene gets
+    // exit and cleanup, then the new scene enter-transition-finished. Touches go to the new scene
+    // only.
     void replaceScene(std::shared_ptr<Scene> scene, float fadeSeconds);
     std::shared_ptr<Scene> getRunningScene() const { return running_; }
     bool isInTransition() const { return outgoing_ != nullptr; }

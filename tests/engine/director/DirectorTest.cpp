@@ -138,7 +138,7 @@ TEST_F(DirectorTest, AFadeKeepsBothScenesAliveUntilItsEnd) {
     auto second = RecordingScene::create("b", journal);
     director().replaceScene(second, 0.2f);
     frames(1);
-    EXPECT_EQ(journal, (Journal{"b:enter"}));
+    EXPECT_EQ(journal, (Journal{"a:exitStart", "b:enter"}));
     EXPECT_EQ(director().getRunningScene(), second);
     EXPECT_TRUE(director().isInTransition());
     EXPECT_TRUE(first->isRunning());
@@ -146,11 +146,21 @@ TEST_F(DirectorTest, AFadeKeepsBothScenesAliveUntilItsEnd) {
     const int before = oldTimer;
     frames(11); // 0.1833 s into the fade
     EXPECT_EQ(oldTimer, before + 11);
-    EXPECT_EQ(journal, (Journal{"b:enter"}));
+    EXPECT_EQ(journal, (Journal{"a:exitStart", "b:enter"}));
     frames(1);
-    EXPECT_EQ(journal, (Journal{"b:enter", "a:exitStart", "a:exit", "a:cleanup", "b:enterDone"}));
+    EXPECT_EQ(journal, (Journal{"a:exitStart", "b:enter", "a:exit", "a:cleanup", "b:enterDone"}));
     EXPECT_FALSE(director().isInTransition());
     EXPECT_FALSE(first->isRunning());
+
+    // A change asked for during a fade ends that fade first.
+    auto third = RecordingScene::create("c", journal);
+    director().replaceScene(first, 0.5f);
+    frames(1);
+    journal.clear();
+    director().replaceScene(third);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"b:exit", "b:cleanup", "a:enterDone", "a:exitStart", "a:exit", "a:cleanup",
+                                "c:enter", "c:enterDone"}));
 }
 
 TEST_F(DirectorTest, PauseStopsTimersButNotPostedCalls) {
