@@ -141,11 +141,12 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         int activityTag;
         const char* scene;
         const char* model;
+        const char* folder;
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics"},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics"},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics"},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa"},
+        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup"},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -164,6 +165,10 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
             std::any_of(log.lines().begin(), log.lines().end(),
                         [&c](const std::string& line) { return line.rfind(c.model, 0) == 0; });
         EXPECT_TRUE(preloaded);
+        // The lower right button chose character 2 just before the change, and its model came.
+        const std::string model = std::string(c.folder) + "/model/";
+        EXPECT_TRUE(TextureCache::getInstance().textureForKey(model + "2.png")) << model;
+        EXPECT_FALSE(TextureCache::getInstance().textureForKey(model + "1.png")) << model;
         auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
