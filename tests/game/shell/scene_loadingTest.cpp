@@ -54,7 +54,8 @@ protected:
 
     // Runs the loading scene for `lists`; the factory notes the frame it runs in and the opacity
     // the loading picture had then.
-    void start(const PreloadLists& lists) {
+    // With `fadeSeconds`, it comes in by a fade from an empty scene.
+    void start(const PreloadLists& lists, float fadeSeconds = 0) {
         auto scene = scene_loading::create(lists, [this] {
             ++factoryCalls;
             factoryFrame = frame;
@@ -66,7 +67,12 @@ protected:
             return next;
         });
         loading = scene;
-        Director::instance().runWithScene(scene);
+        if (fadeSeconds > 0) {
+            Director::instance().runWithScene(Scene::create());
+            Director::instance().replaceScene(scene, fadeSeconds);
+        } else {
+            Director::instance().runWithScene(scene);
+        }
     }
     std::shared_ptr<SpriteLayer> loadingBackground() const {
         auto scene = loading.lock();
@@ -137,6 +143,19 @@ TEST_F(SceneLoadingTest, PreloadsThenFadesThenBuildsTheNextSceneOnce) {
     EXPECT_EQ(opacityAtFactory, 0);
     EXPECT_GT(factoryLogLines, preloadLine());
     EXPECT_EQ(Director::instance().getRunningScene(), next);
+}
+
+TEST_F(SceneLoadingTest, ComingInByAFadeItsTimesCountFromTheFadesEnd) {
+    start({}, 0.5f);
+    runFrames(45);
+    EXPECT_EQ(preloadLine(), log.lines().size()) << "preloaded before the fade's end and 0.3 s";
+    runFrames(6);
+    EXPECT_LT(preloadLine(), log.lines().size());
+    runFrames(120);
+    EXPECT_EQ(factoryCalls, 1);
+    // The fade, then the first check at 0.5 s and the picture's fade of 0.5 s.
+    EXPECT_GE(factoryFrame, 89);
+    EXPECT_LE(factoryFrame, 92);
 }
 
 TEST_F(SceneLoadingTest, ReleasesUnusedPicturesBeforeLoadingAndStillSwitchesWithNoLists) {
