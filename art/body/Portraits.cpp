@@ -6,6 +6,7 @@
 #include "core/Canvas.h"
 #include "core/Draw.h"
 #include "core/Registry.h"
+#include "face/Face.h"
 
 #include <array>
 #include <string>
@@ -29,8 +30,9 @@ Outfit favourite(int character) {
     }
 }
 
-void towelWrap(cairo_t* cr) {
-    const Rgb towel = rgb(0xffd0e4);
+// The towel and the robe's trim take the girl's own spa colour, as the spa shows her.
+void towelWrap(cairo_t* cr, int character) {
+    const Rgb towel = draw::lighter(face::character(character).towel, 0.3);
     spline(cr, {{headX - 52, 852},
                 {headX - 50, 900},
                 {headX - 20, 936},
@@ -51,10 +53,10 @@ void towelWrap(cairo_t* cr) {
     draw::fillShaded(cr, towel, 918, 942, 2.0);
 }
 
-void bathrobe(cairo_t* cr) {
-    // A soft terry robe: the body, the crossed lapels with a pink trim, and a tie.
+void bathrobe(cairo_t* cr, int character) {
+    // A soft terry robe: the body, the crossed lapels with a coloured trim, and a tie.
     const Rgb robe = rgb(0xfffaf6);
-    const Rgb trim = rgb(0xff9cc8);
+    const Rgb trim = draw::lighter(face::character(character).towel, 0.1);
     const double cx = centreX;
     spline(cr, {{cx - 22, 758},
                 {cx - 56, 748},
@@ -103,8 +105,8 @@ void drawInLook(cairo_t* cr, int character, int activity) {
     if (activity == 1) {
         drawBody(cr, character);
         drawHead(cr, character);
-        bathrobe(cr);
-        towelWrap(cr);
+        bathrobe(cr, character);
+        towelWrap(cr, character);
         for (int k = 0; k < 4; ++k)
             draw::sparkle(cr, headX - 70 + k * 45, 930 - (k % 2) * 40, 10);
         return;
