@@ -12,7 +12,6 @@ namespace art::body {
 namespace {
 
 constexpr double line = 2.2;
-constexpr double pi = 3.14159265358979323846;
 
 template <typename T, size_t N> const T& pick(const std::array<T, N>& table, int item) {
     return table[static_cast<size_t>(((item - 1) % static_cast<int>(N) + static_cast<int>(N)) %

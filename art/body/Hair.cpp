@@ -9,7 +9,6 @@ namespace art::body {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double cx = headX;
 constexpr double line = 2.2;
 

@@ -15,8 +15,6 @@ namespace art::body {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // Each girl's own look: her default hair and crown (as the dress-up scene starts her) and a
 // favourite dress.
 Outfit favourite(int character) {

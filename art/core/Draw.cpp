@@ -5,10 +5,6 @@
 
 namespace art::draw {
 
-namespace {
-constexpr double pi = 3.14159265358979323846;
-}
-
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }

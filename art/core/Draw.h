@@ -7,7 +7,12 @@
 
 #include <cairo.h>
 
+#include <numbers>
 #include <string>
+
+namespace art {
+inline constexpr double pi = std::numbers::pi;
+}
 
 namespace art::draw {
 

@@ -14,7 +14,6 @@ namespace pl = placements;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr Rgb lashInk = rgb(0x3a2232);
 
 const std::array<Character, 3> characters{{

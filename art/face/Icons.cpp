@@ -24,7 +24,6 @@ namespace {
 
 constexpr int iconSize = 124;
 constexpr double centre = iconSize / 2.0;
-constexpr double pi = 3.14159265358979323846;
 
 enum class Badge { Cream, Skin };
 

@@ -17,8 +17,6 @@ namespace pl = placements;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 int wrap(int k, int count) {
     return ((k - 1) % count + count) % count;
 }

@@ -23,7 +23,6 @@ namespace pl = placements;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr Rgb clay = rgb(0x9ad870);
 constexpr Rgb waterBlue = rgb(0xbfe8ff);
 

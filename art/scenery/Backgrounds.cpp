@@ -18,8 +18,6 @@ using namespace art::draw;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // A small deterministic generator: the same picture every build.
 class Scatter {
 public:

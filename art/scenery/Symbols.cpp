@@ -11,8 +11,6 @@ using namespace art::draw;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // Fills the current path white inside a soft outline. The outline is stroked first at twice the
 // width and the fill laid over it, so overlapping pieces merge into one clean shape.
 void whiteShape(cairo_t* cr, double lineWidth, Rgb fill = palette::white) {

@@ -22,7 +22,6 @@ using namespace art::draw;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr Rgb steel = rgb(0xc8d2dc);
 constexpr Rgb steelDeep = rgb(0x8a96a8);
 constexpr Rgb cucumber = rgb(0x58b048);
