@@ -28,16 +28,6 @@ const std::array<Character, 3> characters{{
      rgb(0xc04a64), rgb(0x26181c), palette::lilac},
 }};
 
-// Runs `draw` for the left eye, then mirrored about the face's axis for the right one.
-template <typename Draw> void bothSides(cairo_t* cr, Draw draw) {
-    draw();
-    cairo_save(cr);
-    cairo_translate(cr, 2 * pl::faceCentreX, 0);
-    cairo_scale(cr, -1, 1);
-    draw();
-    cairo_restore(cr);
-}
-
 // The opening of the left eye: the outer corner on the left, slightly higher than the inner.
 void leftEyePath(cairo_t* cr, double g) {
     const double cx = pl::leftEye.x, cy = pl::leftEye.y;

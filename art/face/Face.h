@@ -7,6 +7,8 @@
 
 #include "Characters.h"
 
+#include "Placements.h"
+
 #include <cairo.h>
 
 namespace art::face {
@@ -35,6 +37,16 @@ struct FaceStyle {
 void drawHead(cairo_t* cr, int character, const FaceStyle& style = {});
 
 // ---- The pieces, each in model coordinates.
+
+// Runs `draw` for the left side, then mirrored about the face's axis for the right one.
+template <typename Draw> void bothSides(cairo_t* cr, Draw draw) {
+    draw();
+    cairo_save(cr);
+    cairo_translate(cr, 2 * placements::faceCentreX, 0);
+    cairo_scale(cr, -1, 1);
+    draw();
+    cairo_restore(cr);
+}
 
 // The path of both eye openings (nothing painted); `grow` widens them by about that many points.
 void eyeOpenings(cairo_t* cr, double grow = 0);

@@ -21,15 +21,6 @@ int wrap(int k, int count) {
     return ((k - 1) % count + count) % count;
 }
 
-template <typename Draw> void bothSides(cairo_t* cr, Draw draw) {
-    draw();
-    cairo_save(cr);
-    cairo_translate(cr, 2 * pl::faceCentreX, 0);
-    cairo_scale(cr, -1, 1);
-    draw();
-    cairo_restore(cr);
-}
-
 // A point of the left eye's upper lid, t = 0 at the inner corner to 1 at the outer corner.
 pl::Point upperLid(double t) {
     const double cx = pl::leftEye.x, cy = pl::leftEye.y;
