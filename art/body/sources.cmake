@@ -14,6 +14,7 @@ set(ART_BODY_SOURCES
 add_executable(sparkle-body-previews
   body/Previews.cpp
   core/Canvas.cpp
+  core/WriteFile.cpp
   core/Draw.cpp
   face/Face.cpp
   face/Items.cpp

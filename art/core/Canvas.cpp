@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "WriteFile.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -113,17 +115,11 @@ void Canvas::saveJpeg(const std::filesystem::path& file, int quality) const {
     const int status = tjCompress2(handle, pixels.data(), width_, 0, height_, TJPF_RGB, &jpeg, &size,
                                    TJSAMP_420, quality, TJFLAG_ACCURATEDCT);
     tjDestroy(handle);
+    const std::unique_ptr<unsigned char, decltype(&tjFree)> owned(jpeg, tjFree);
     if (status != 0) {
-        tjFree(jpeg);
         throw std::runtime_error("cannot encode " + file.string());
     }
-    std::unique_ptr<FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    const bool written =
-        out && std::fwrite(jpeg, 1, size, out.get()) == size && std::fclose(out.release()) == 0;
-    tjFree(jpeg);
-    if (!written) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeFile(file, {reinterpret_cast<const char*>(jpeg), size});
 }
 
 } // namespace art

@@ -1,7 +1,6 @@
 #include "Sheet.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "core/WriteFile.h"
 
 namespace art::face {
 
@@ -42,12 +41,7 @@ std::string sheetPlist(const std::vector<SheetFrame>& frames, const std::string&
 
 void writeSheetPlist(const std::filesystem::path& file, const std::vector<SheetFrame>& frames,
                      const std::string& image, int width, int height) {
-    std::ofstream stream(file, std::ios::binary);
-    stream << sheetPlist(frames, image, width, height);
-    stream.close();
-    if (!stream) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeFile(file, sheetPlist(frames, image, width, height));
 }
 
 } // namespace art::face

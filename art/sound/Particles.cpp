@@ -2,12 +2,11 @@
 
 #include "core/Canvas.h"
 #include "core/Palette.h"
+#include "core/WriteFile.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
-#include <stdexcept>
 
 namespace art::sound {
 
@@ -267,12 +266,7 @@ std::string particlePlist(const Emitter& e) {
 }
 
 void writeParticlePlist(const std::filesystem::path& file, const Emitter& emitter) {
-    std::ofstream out(file, std::ios::binary);
-    out << particlePlist(emitter);
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeFile(file, particlePlist(emitter));
 }
 
 const std::vector<ParticleTexture>& particleTextures() {

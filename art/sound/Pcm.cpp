@@ -1,5 +1,7 @@
 #include "sound/Pcm.h"
 
+#include "core/WriteFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,12 +54,7 @@ void writeWav(const std::filesystem::path& file, const Pcm& pcm) {
         const float clipped = std::clamp(s, -1.0f, 1.0f);
         putU16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0f))));
     }
-    std::ofstream stream(file, std::ios::binary);
-    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-    stream.close();
-    if (!stream) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    writeFile(file, {out.data(), out.size()});
 }
 
 Pcm readWav(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 // pictures, and the configuration table.
 
 #include "core/Registry.h"
+#include "core/WriteFile.h"
 #include "sound/AppConfig.h"
 #include "sound/Effects.h"
 #include "sound/Music.h"
@@ -9,8 +10,6 @@
 #include "sound/Programs.h"
 #include "sound/VoiceLines.h"
 
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace art {
@@ -55,14 +54,8 @@ void addSoundArt(Registry& registry) {
         registry.add(pictureRoot + texture.path, texture.draw);
     }
 
-    registry.add(other("app.csv"), [](const std::filesystem::path& file) {
-        std::ofstream out(file, std::ios::binary);
-        out << sound::appConfigCsv();
-        out.close();
-        if (!out) {
-            throw std::runtime_error("cannot write " + file.string());
-        }
-    });
+    registry.add(other("app.csv"),
+                 [](const std::filesystem::path& file) { writeFile(file, sound::appConfigCsv()); });
 }
 
 } // namespace art

@@ -2,6 +2,7 @@
 // the build step instead of leaving a cut-off picture behind a finished stamp.
 
 #include "core/Canvas.h"
+#include "core/WriteFile.h"
 #include "face/Sheet.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ std::vector<Writer> writers() {
          [](const fs::path& f) {
              art::face::writeSheetPlist(f, {{"1.png", 0, 0, 8, 8}}, "a.png", 8, 8);
          }},
+        {"bytes", [](const fs::path& f) { art::writeFile(f, std::string(32, 'x')); }},
     };
 }
 
