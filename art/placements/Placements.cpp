@@ -1,6 +1,7 @@
 #include "Placements.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace placements {
@@ -113,60 +114,40 @@ Placement place(Group group) {
 }
 
 std::optional<Group> groupOf(std::string_view name) {
-    if (const int n = numberAfter(name, "spa/model/"); inRange(n, 1, 3)) {
-        return Group::Body;
-    }
-    if (const int n = numberAfter(name, "makeup/model/eyeW"); inRange(n, 1, 3)) {
-        return Group::EyeWhites;
-    }
-    if (const int n = numberAfter(name, "makeup/model/"); inRange(n, 1, 3)) {
-        return Group::Head;
-    }
-    if (const int n = numberAfter(name, "makeup/eye/"); inRange(n, 1, 19)) {
-        return Group::Pupils;
-    }
-    if (const int n = numberAfter(name, "makeup/brow/"); inRange(n, 1, 19)) {
-        return Group::Brows;
-    }
-    if (const int n = numberAfter(name, "makeup/eyeshadow/"); inRange(n, 1, 23)) {
-        return Group::EyeShadow;
-    }
-    if (const int n = numberAfter(name, "makeup/eyeline/"); inRange(n, 1, 23)) {
-        return Group::EyeLine;
-    }
-    if (const int n = numberAfter(name, "makeup/lash/"); inRange(n, 1, 23)) {
-        return Group::MakeupLashes;
-    }
-    if (const int n = numberAfter(name, "makeup/blusher/"); inRange(n, 1, 16)) {
-        return Group::Blusher;
-    }
-    if (const int n = numberAfter(name, "makeup/lipstick/"); inRange(n, 1, 20) || inRange(n, 24, 26)) {
-        return Group::Lips;
-    }
-    if (const int n = numberAfter(name, "makeup/earring/"); inRange(n, 1, 16)) {
-        return Group::Earrings;
-    }
-    if (const int n = numberAfter(name, "makeup/earring/m"); inRange(n, 1, 3)) {
-        return Group::Earrings;
-    }
-    if (const int n = numberAfter(name, "makeup/necklace/"); inRange(n, 1, 10)) {
-        return Group::Necklace;
-    }
-    if (const int n = numberAfter(name, "spa/Features"); inRange(n, 1, 3)) {
-        return Group::Blemishes;
-    }
-    if (const int n = numberAfter(name, "spa/nose/"); inRange(n, 1, 5)) {
-        return Group::NoseStrip;
-    }
-    if (const int n = numberAfter(name, "spa/towel"); inRange(n, 1, 3)) {
-        return Group::Towel;
-    }
-    if (numberAfter(name, "spa/closeeye/Half-closed-eyes-") > 0 ||
-        numberAfter(name, "spa/closeeye/closed-eyes-") > 0) {
-        return Group::Eyelids;
-    }
-    if (const int n = numberAfter(name, "spa/closeeye/lash"); inRange(n, 1, 3)) {
-        return Group::Lashes;
+    // Numbered pictures: "<prefix>N.png" with N in [low, high]. The first row that matches wins,
+    // so a longer prefix stands before a shorter one it begins with.
+    struct Numbered {
+        std::string_view prefix;
+        int low, high;
+        Group group;
+    };
+    constexpr int any = std::numeric_limits<int>::max();
+    static constexpr std::array<Numbered, 20> numbered{{
+        {"spa/model/", 1, 3, Group::Body},
+        {"makeup/model/eyeW", 1, 3, Group::EyeWhites},
+        {"makeup/model/", 1, 3, Group::Head},
+        {"makeup/eye/", 1, 19, Group::Pupils},
+        {"makeup/brow/", 1, 19, Group::Brows},
+        {"makeup/eyeshadow/", 1, 23, Group::EyeShadow},
+        {"makeup/eyeline/", 1, 23, Group::EyeLine},
+        {"makeup/lash/", 1, 23, Group::MakeupLashes},
+        {"makeup/blusher/", 1, 16, Group::Blusher},
+        {"makeup/lipstick/", 1, 20, Group::Lips},
+        {"makeup/lipstick/", 24, 26, Group::Lips},
+        {"makeup/earring/", 1, 16, Group::Earrings},
+        {"makeup/earring/m", 1, 3, Group::Earrings},
+        {"makeup/necklace/", 1, 10, Group::Necklace},
+        {"spa/Features", 1, 3, Group::Blemishes},
+        {"spa/nose/", 1, 5, Group::NoseStrip},
+        {"spa/towel", 1, 3, Group::Towel},
+        {"spa/closeeye/Half-closed-eyes-", 1, any, Group::Eyelids},
+        {"spa/closeeye/closed-eyes-", 1, any, Group::Eyelids},
+        {"spa/closeeye/lash", 1, 3, Group::Lashes},
+    }};
+    for (const auto& row : numbered) {
+        if (inRange(numberAfter(name, row.prefix), row.low, row.high)) {
+            return row.group;
+        }
     }
     struct Fixed {
         std::string_view name;
