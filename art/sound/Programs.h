@@ -28,8 +28,6 @@ private:
 // or ends with a non-zero status.
 void runProgram(const std::vector<std::string>& argv);
 
-enum class Channels { Mono, Stereo };
-
 // Encodes the sound as a constant-bitrate MP3 at 44.1 kHz. lame's header records its encoder
 // delay and padding, so a gapless decoder loops the file without a gap.
 void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPerSecond);
