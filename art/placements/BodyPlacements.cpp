@@ -5,15 +5,19 @@
 namespace placements::body {
 
 Point handOverOrigin(DeviceClass device) {
+    Device face = Device::iPhone4;
     switch (device) {
     case DeviceClass::iPhone5:
-        return {296, 713};
+        face = Device::iPhone5;
+        break;
     case DeviceClass::iPad:
-        return {295, 712};
+        face = Device::iPad;
+        break;
     case DeviceClass::iPhone4:
         break;
     }
-    return {295, 713};
+    const placements::Point origin = placements::handOverOrigin(face);
+    return {origin.x, origin.y};
 }
 
 Point deviceShift(DeviceClass device) {

@@ -4,6 +4,8 @@
 // figure moves with the point where the made-up face is handed over, so the plain head always
 // lies under the shrunken face.
 
+#include "Placements.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -26,14 +28,10 @@ struct Point {
     double y;
 };
 
-// The made-up face layers are shrunk by this and laid with their lower-left corner here.
-inline constexpr double handOverScale = 0.21875;
+// The made-up face layers are shrunk by this and laid with their lower-left corner here (the
+// face table's hand-over, in this table's types).
+inline constexpr double handOverScale = placements::handOverScale;
 Point handOverOrigin(DeviceClass device);
-
-// A makeup model point in dress-up model points (iPhone 4 class, like the boxes).
-constexpr Point fromMakeup(double x, double y) {
-    return {295 + handOverScale * x, 713 + handOverScale * y};
-}
 
 // The figure's shift on a device class against the iPhone 4 boxes (the hand-over points differ
 // by a point).
