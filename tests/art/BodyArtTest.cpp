@@ -1,13 +1,12 @@
 // The dress-up model's pictures: replacement groups share one size, every picture sits inside
 // the model layer at its placement and is see-through outside the figure, icons fit their cell.
 
+#include "ArtPicture.h"
 #include "BodyPlacements.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,28 +16,10 @@ namespace {
 
 namespace body = placements::body;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-    unsigned alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
-};
+using arttest::Picture;
 
 std::optional<Picture> load(const std::string& name) {
-    const std::string file = std::string(SPARKLE_ASSETS) + "/assets/iPhone/" + name;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
-    return picture;
+    return arttest::readPicture(std::string(SPARKLE_ASSETS) + "/assets/iPhone/" + name);
 }
 
 std::vector<std::string> numbered(const std::string& folder, int count, const std::string& suffix = "") {
@@ -114,12 +95,12 @@ TEST(BodyArt, EveryModelPictureIsSeeThroughAlongItsEdges) {
         for (const std::string& name : g.pictures) {
             const auto p = load(name);
             ASSERT_TRUE(p) << name;
-            unsigned edge = 0;
+            int edge = 0;
             for (int x = 0; x < p->width; ++x)
                 edge = std::max({edge, p->alphaAt(x, 0), p->alphaAt(x, p->height - 1)});
             for (int y = 0; y < p->height; ++y)
                 edge = std::max({edge, p->alphaAt(0, y), p->alphaAt(p->width - 1, y)});
-            EXPECT_EQ(edge, 0u) << name;
+            EXPECT_EQ(edge, 0) << name;
         }
     }
 }

@@ -2,10 +2,10 @@
 // picture has the size and place of its placement inside the model canvas, pictures drawn over
 // others are transparent outside their shapes, and the sheets name exactly their frames.
 
+#include "ArtPicture.h"
 #include "Placements.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -21,26 +21,10 @@ namespace {
 
 const fs::path pictureRoot = fs::path(SPARKLE_ASSETS) / "assets" / "iPhone";
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-    int alpha(int x, int y) const { return rgba[(size_t(y) * width + x) * 4 + 3]; }
-};
+using arttest::Picture;
 
 std::optional<Picture> load(const std::string& name) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const std::string file = (pictureRoot / name).string();
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture{int(image.width), int(image.height), std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
-    return picture;
+    return arttest::readPicture(pictureRoot / name);
 }
 
 std::vector<std::string> numbered(const std::string& folder, int first, int last) {
@@ -189,7 +173,8 @@ TEST(FaceArt, PicturesDrawnOverOthersHaveTransparentCorners) {
         const auto p = load(name);
         ASSERT_TRUE(p) << name;
         const int right = p->width - 1, top = p->height - 1;
-        EXPECT_EQ(p->alpha(0, 0) + p->alpha(right, 0) + p->alpha(0, top) + p->alpha(right, top), 0) << name;
+        EXPECT_EQ(p->alphaAt(0, 0) + p->alphaAt(right, 0) + p->alphaAt(0, top) + p->alphaAt(right, top), 0)
+            << name;
     }
 }
 
@@ -205,8 +190,8 @@ TEST(FaceArt, HeadsHaveSeeThroughEyesAndWhitesBehindThem) {
             for (double dx : {0.0, -(pl::irisRadius + pl::pupilMove), pl::irisRadius + pl::pupilMove}) {
                 const int hx = int(eye.x + dx - head.x), hy = head.height - 1 - int(eye.y - head.y);
                 const int wx = int(eye.x + dx - whites.x), wy = whites.height - 1 - int(eye.y - whites.y);
-                EXPECT_EQ(h->alpha(hx, hy), 0) << "head " << c << " at dx " << dx;
-                EXPECT_EQ(w->alpha(wx, wy), 255) << "whites " << c << " at dx " << dx;
+                EXPECT_EQ(h->alphaAt(hx, hy), 0) << "head " << c << " at dx " << dx;
+                EXPECT_EQ(w->alphaAt(wx, wy), 255) << "whites " << c << " at dx " << dx;
             }
         }
     }

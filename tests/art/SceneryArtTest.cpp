@@ -1,9 +1,9 @@
 // The scenery pictures keep the sizes, transparency and tool points the scenes rely on.
 
+#include "ArtPicture.h"
 #include "ToolPoints.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,32 +18,10 @@ namespace {
 
 const fs::path pictures = fs::path(SPARKLE_ASSETS) / "assets" / "iPhone";
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-    // Alpha at (x, y) measured from the lower-left corner, as the game measures points.
-    int alphaAt(int x, int y) const {
-        return rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4 + 3];
-    }
-};
+using arttest::Picture;
 
 std::optional<Picture> load(const std::string& name) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const std::string file = (pictures / name).string();
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
-    return picture;
+    return arttest::readPicture(pictures / name);
 }
 
 // Width and height from a JPEG's frame header.
@@ -145,7 +123,7 @@ TEST(SceneryArt, OverlaysHaveTransparentCorners) {
         ASSERT_TRUE(p) << name;
         for (auto [x, y] : {std::pair{0, 0}, std::pair{p->width - 1, 0}, std::pair{0, p->height - 1},
                             std::pair{p->width - 1, p->height - 1}}) {
-            EXPECT_EQ(p->alphaAt(x, y), 0) << name << " at (" << x << ", " << y << ")";
+            EXPECT_EQ(p->alphaUp(x, y), 0) << name << " at (" << x << ", " << y << ")";
         }
     }
 }
@@ -155,7 +133,7 @@ TEST(SceneryArt, FramesAreOpenInTheMiddle) {
     for (const std::string name : {"spa/1iPhone.png", "spa/1iPad.png", "moregames/6.png"}) {
         const auto p = load(name);
         ASSERT_TRUE(p) << name;
-        EXPECT_EQ(p->alphaAt(p->width / 2, p->height / 2), 0) << name;
+        EXPECT_EQ(p->alphaUp(p->width / 2, p->height / 2), 0) << name;
     }
     const auto phone = load("spa/1iPhone.png");
     ASSERT_TRUE(phone);
@@ -236,7 +214,7 @@ TEST(SceneryArt, ToolTipsLieOnTheirToolPoints) {
             for (int dx = -6; dx <= 6; ++dx) {
                 const int x = x0 + dx, y = y0 + dy;
                 if (x >= 0 && y >= 0 && x < p->width && y < p->height) {
-                    best = std::max(best, p->alphaAt(x, y));
+                    best = std::max(best, p->alphaUp(x, y));
                 }
             }
         }
@@ -258,8 +236,8 @@ TEST(SceneryArt, BrushMasksAreRound) {
         const auto p = load(name);
         ASSERT_TRUE(p) << name;
         EXPECT_EQ(p->width, p->height) << name;
-        EXPECT_EQ(p->alphaAt(p->width / 2, p->height / 2), 255) << name;
-        EXPECT_EQ(p->alphaAt(0, p->height / 2), 0) << name;
+        EXPECT_EQ(p->alphaUp(p->width / 2, p->height / 2), 255) << name;
+        EXPECT_EQ(p->alphaUp(0, p->height / 2), 0) << name;
     }
 }
 
@@ -304,7 +282,7 @@ TEST(SceneryArt, SprayAndSteamLeaveTheirTools) {
             for (int dx = -8; dx <= 8; ++dx) {
                 const int x = static_cast<int>(outlet.x) + dx, y = static_cast<int>(outlet.y) + dy;
                 if (x >= 0 && y >= 0 && x < p->width && y < p->height) {
-                    best = std::max(best, p->alphaAt(x, y));
+                    best = std::max(best, p->alphaUp(x, y));
                 }
             }
         }
