@@ -15,11 +15,6 @@ namespace {
 
 std::atomic<bool> fastPathsEnabled{true};
 
-constexpr uint32_t multiplyChannel(uint32_t x, uint32_t y) {
-    const uint32_t t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 pixman_op_t operatorFor(BlendMode mode) {
     switch (mode) {
     case BlendMode::Normal:

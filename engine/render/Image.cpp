@@ -4,16 +4,6 @@
 
 namespace sparkle {
 
-namespace {
-
-// x * y / 255 rounded to nearest, exact for 8-bit inputs.
-constexpr uint32_t multiplyChannel(uint32_t x, uint32_t y) {
-    const uint32_t t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-} // namespace
-
 uint32_t premultiply(Color4B color) {
     const uint32_t a = color.a;
     return (a << 24) | (multiplyChannel(color.r, a) << 16) | (multiplyChannel(color.g, a) << 8) |

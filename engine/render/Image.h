@@ -13,6 +13,12 @@
 
 namespace sparkle {
 
+// x * y / 255 rounded to nearest, exact for 8-bit inputs.
+constexpr uint32_t multiplyChannel(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 // Straight colour to a premultiplied pixel, each channel rounded to nearest.
 uint32_t premultiply(Color4B color);
 // Premultiplied pixel back to straight colour; a fully transparent pixel gives all zeros.

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/scene/DrawState.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scheduler.h"
@@ -288,7 +289,7 @@ bool Node::onTouch(TouchPhase, Vec2) {
 
 namespace {
 uint8_t multiply(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((a * b + 127) / 255);
+    return static_cast<uint8_t>(multiplyChannel(a, b));
 }
 } // namespace
 
