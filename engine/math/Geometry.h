@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <ostream>
 
 namespace sparkle {
+
+constexpr float DEGREES_TO_RADIANS = std::numbers::pi_v<float> / 180.0f;
 
 struct Vec2 {
     float x = 0;
@@ -77,7 +80,7 @@ struct Affine {
     static constexpr Affine scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Clockwise in a y-up space, matching the game's rotation property.
     static Affine rotationClockwiseDegrees(float degrees) {
-        const float radians = degrees * 3.14159265358979323846f / 180.0f;
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         const float cosine = std::cos(radians);
         const float sine = std::sin(radians);
         return {cosine, -sine, sine, cosine, 0, 0};

@@ -14,8 +14,6 @@ namespace sparkle {
 
 namespace {
 
-constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
-
 // Spinning particles are drawn from copies of their texture turned in steps of 360/32 degrees:
 // a turned draw costs several times a scaled one, and a step of 11 degrees does not show on
 // particles this small.
@@ -162,7 +160,7 @@ void ParticleSystem::emit() {
     p.spin = spread(c.startSpin, c.startSpinVariance);
     p.spinStep = (spread(c.endSpin, c.endSpinVariance) - p.spin) / p.life;
 
-    const float angle = spread(c.angle, c.angleVariance) * degreesToRadians;
+    const float angle = spread(c.angle, c.angleVariance) * DEGREES_TO_RADIANS;
     if (c.mode == EmitterMode::Gravity) {
         const float speed = spread(c.speed, c.speedVariance);
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
@@ -170,7 +168,7 @@ void ParticleSystem::emit() {
         p.angle = angle;
         p.radius = spread(c.startRadius, c.startRadiusVariance);
         p.radiusStep = (spread(c.endRadius, c.endRadiusVariance) - p.radius) / p.life;
-        p.angleStep = spread(c.rotatePerSecond, c.rotatePerSecondVariance) * degreesToRadians;
+        p.angleStep = spread(c.rotatePerSecond, c.rotatePerSecondVariance) * DEGREES_TO_RADIANS;
         p.position = p.start + Vec2(std::cos(p.angle) * p.radius, std::sin(p.angle) * p.radius);
     }
     particles_.push_back(p);

@@ -196,7 +196,6 @@ Affine Node::nodeToParentTransform() const {
         transform = transform * Affine::rotationClockwiseDegrees(rotation_);
     }
     if (skewX_ != 0 || skewY_ != 0) {
-        constexpr float DEGREES_TO_RADIANS = 3.14159265358979323846f / 180.0f;
         transform =
             transform *
             Affine{1, std::tan(skewY_ * DEGREES_TO_RADIANS), std::tan(skewX_ * DEGREES_TO_RADIANS), 1, 0, 0};
