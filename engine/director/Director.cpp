@@ -129,29 +129,27 @@ void Director::applyPendingChange() {
     }
     auto old = std::move(running_);
     heldTouch_.reset();
-    if (change.fadeSeconds > 0 && old) {
-        // The transition out of the old scene starts with the fade; it exits at the fade's end.
+    const bool fading = change.fadeSeconds > 0 && old;
+    if (fading) {
+        // The transition out of the old scene starts with the fade; it exits at the fade's end,
+        // which is also when the new scene's transition in finishes.
         old->onExitTransitionDidStart();
         outgoing_ = std::move(old);
         fadeDuration_ = change.fadeSeconds;
         fadeElapsed_ = 0;
-        running_ = std::move(change.scene);
-        traceSceneChange(*running_);
-        running_->onEnter();
-        return;
-    }
-    if (old) {
+    } else if (old) {
         exitScene(old);
     }
     running_ = std::move(change.scene);
     traceSceneChange(*running_);
     running_->onEnter();
-    running_->onEnterTransitionDidFinish();
+    if (!fading) {
+        running_->onEnterTransitionDidFinish();
+    }
 }
 
 void Director::finishFade() {
     auto old = std::move(outgoing_);
-    outgoing_.reset();
     old->onExit();
     old->cleanup();
     if (running_) {
