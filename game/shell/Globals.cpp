@@ -37,12 +37,7 @@ void __G__initialiseGlobals(const DeviceFacts& facts, const std::function<void()
         createMoreGamesFeed();
     }
 
-    __G__characterId = 1;
-    __G__sceneId = 1;
-    __G__makeup2dressupLayer = nullptr;
-    __G__makeup2dressupLayer1 = nullptr;
-    __G__makeup2dressupLayer2 = nullptr;
-    __G__dressup2showLayer = nullptr;
+    __G__resetAllInstance();
 
     __G__onApplicationDidFinishLaunching = nullptr;
     __G__onApplicationWillEnterForeground = nullptr;
