@@ -2,6 +2,7 @@
 
 #include "core/Draw.h"
 
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -359,6 +360,18 @@ void dressShape(cairo_t* cr, Rgb color) {
     cairo_stroke(cr);
 }
 
+// An eye-shadow palette of four pans in a rounded case, in the unit square.
+void shadowPalette(cairo_t* cr, Rgb caseColour, const std::array<Rgb, 4>& pans, double caseOutline,
+                   double panOutline) {
+    roundedRect(cr, -0.46, -0.34, 0.92, 0.68, 0.12);
+    fillShaded(cr, caseColour, -0.34, 0.34, caseOutline);
+    for (int i = 0; i < 4; ++i) {
+        const double x = -0.2 + (i % 2) * 0.4, y = 0.14 - (i / 2) * 0.3;
+        ellipse(cr, x, y, 0.15, 0.12);
+        fillShaded(cr, pans[i], y - 0.12, y + 0.12, panOutline);
+    }
+}
+
 } // namespace
 
 void categorySymbol(cairo_t* cr, double cx, double cy, double size, Category category) {
@@ -388,14 +401,8 @@ void categorySymbol(cairo_t* cr, double cx, double cy, double size, Category cat
         cairo_fill(cr);
         break;
     case Category::EyeShadow: {
-        roundedRect(cr, -0.46, -0.34, 0.92, 0.68, 0.12);
-        fillShaded(cr, palette::pinkLight, -0.34, 0.34, 0.04);
-        const Rgb pans[4] = {palette::lilac, palette::sky, palette::gold, palette::pink};
-        for (int i = 0; i < 4; ++i) {
-            const double x = -0.2 + (i % 2) * 0.4, y = 0.14 - (i / 2) * 0.3;
-            ellipse(cr, x, y, 0.15, 0.12);
-            fillShaded(cr, pans[i], y - 0.12, y + 0.12, 0.03);
-        }
+        shadowPalette(cr, palette::pinkLight, {palette::lilac, palette::sky, palette::gold, palette::pink},
+                      0.04, 0.03);
         break;
     }
     case Category::EyeLine:
@@ -623,14 +630,8 @@ void categorySymbol(cairo_t* cr, double cx, double cy, double size, Category cat
         cairo_save(cr);
         cairo_translate(cr, 0.2, -0.18);
         cairo_scale(cr, 0.5, 0.5);
-        roundedRect(cr, -0.46, -0.34, 0.92, 0.68, 0.12);
-        fillShaded(cr, palette::lilac, -0.34, 0.34, 0.07);
-        const Rgb pans[4] = {palette::pink, palette::sky, palette::gold, palette::mint};
-        for (int i = 0; i < 4; ++i) {
-            const double x = -0.2 + (i % 2) * 0.4, y = 0.14 - (i / 2) * 0.3;
-            ellipse(cr, x, y, 0.15, 0.12);
-            fillShaded(cr, pans[i], y - 0.12, y + 0.12, 0.05);
-        }
+        shadowPalette(cr, palette::lilac, {palette::pink, palette::sky, palette::gold, palette::mint}, 0.07,
+                      0.05);
         cairo_restore(cr);
         sparkle(cr, 0.3, 0.3, 0.24, palette::lemon);
         break;
