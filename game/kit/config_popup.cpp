@@ -32,6 +32,18 @@ std::shared_ptr<ButtonLayer> addButton(SpriteLayer& popup, const std::string& im
     return button;
 }
 
+// The close button in the panel's top right corner: it calls the dismissal the popup was given.
+void addCloseButton(SpriteLayer& popup, const std::string& image, const Rect& panel,
+                    PopupDismiss closeCallback) {
+    auto close = addButton(popup, image, "sfx/common/share close.mp3", {panel.maxX() - 90, panel.maxY() - 90},
+                           config_popup::CLOSE_TAG);
+    close->clickHandler = [closeCallback = std::move(closeCallback)](ButtonLayer&) {
+        if (closeCallback) {
+            closeCallback();
+        }
+    };
+}
+
 std::shared_ptr<Sprite> addPicture(Node& parent, const std::string& image, Vec2 lowerLeft, int z, int tag) {
     auto picture = Sprite::create(image);
     const Size size = picture->getContentSize();
@@ -128,13 +140,7 @@ std::shared_ptr<SpriteLayer> createRateUs(PopupDismiss closeCallback) {
     popup->addChild(panel, 0, PANEL_TAG);
     const Rect box = panel->boundingBox();
 
-    auto close = addButton(*popup, "menu/rateus/3.png", "sfx/common/share close.mp3",
-                           {box.maxX() - 90, box.maxY() - 90}, CLOSE_TAG);
-    close->clickHandler = [closeCallback](ButtonLayer&) {
-        if (closeCallback) {
-            closeCallback();
-        }
-    };
+    addCloseButton(*popup, "menu/rateus/3.png", box, closeCallback);
     auto rate = addButton(*popup, "menu/rateus/1.png", "sfx/common/bottom icon click.mp3",
                           {box.midX() - 110, box.minY() + 40}, ACTION_TAG);
     rate->clickHandler = [](ButtonLayer& button) {
@@ -188,13 +194,7 @@ std::shared_ptr<SpriteLayer> createSaveImage(std::shared_ptr<RenderTexture> text
     popup->addChild(preview, 1, PREVIEW_TAG);
 
     const Rect box = frame->boundingBox();
-    auto close = addButton(*popup, "menu/share/1.png", "sfx/common/share close.mp3",
-                           {box.maxX() - 90, box.maxY() - 90}, CLOSE_TAG);
-    close->clickHandler = [closeCallback](ButtonLayer&) {
-        if (closeCallback) {
-            closeCallback();
-        }
-    };
+    addCloseButton(*popup, "menu/share/1.png", box, closeCallback);
     auto save = addButton(*popup, "menu/share/2.png", "sfx/common/bottom icon click.mp3",
                           {box.midX() - 110, box.minY() + 20}, ACTION_TAG);
     std::weak_ptr<SpriteLayer> weakShot = shot;
