@@ -4,6 +4,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/LayerNode.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/support/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +19,7 @@ constexpr float FRAME = 1.0f / 60;
 
 using Journal = std::vector<std::string>;
 
-class RecordingScene : public Scene {
-public:
-    RecordingScene(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
-    static std::shared_ptr<RecordingScene> create(std::string name, Journal& journal) {
-        return std::make_shared<RecordingScene>(std::move(name), journal);
-    }
-    void onEnter() override {
-        journal_.push_back(name_ + ":enter");
-        Scene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        journal_.push_back(name_ + ":enterDone");
-        Scene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        journal_.push_back(name_ + ":exitStart");
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        journal_.push_back(name_ + ":exit");
-        Scene::onExit();
-    }
-    void cleanup() override {
-        journal_.push_back(name_ + ":cleanup");
-        Scene::cleanup();
-    }
-
-private:
-    std::string name_;
-    Journal& journal_;
-};
+using RecordingScene = testing::Recording<Scene>;
 
 // A scene root that logs the touches it gets and accepts "began" when told to.
 class TouchRoot : public LayerNode {

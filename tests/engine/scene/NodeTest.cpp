@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Scheduler.h"
+#include "tests/engine/support/Recording.h"
 
 #include <gtest/gtest.h>
 
@@ -23,39 +24,7 @@ std::vector<int> tagsOf(const Node& node) {
     return tags;
 }
 
-// Writes every lifecycle event into a shared journal as "<name>:<event>".
-class RecordingNode : public Node {
-public:
-    RecordingNode(std::string name, std::vector<std::string>& journal)
-        : name_(std::move(name)), journal_(journal) {}
-    static std::shared_ptr<RecordingNode> create(std::string name, std::vector<std::string>& journal) {
-        return std::make_shared<RecordingNode>(std::move(name), journal);
-    }
-    void onEnter() override {
-        journal_.push_back(name_ + ":enter");
-        Node::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        journal_.push_back(name_ + ":enterDone");
-        Node::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        journal_.push_back(name_ + ":exitStart");
-        Node::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        journal_.push_back(name_ + ":exit");
-        Node::onExit();
-    }
-    void cleanup() override {
-        journal_.push_back(name_ + ":cleanup");
-        Node::cleanup();
-    }
-
-private:
-    std::string name_;
-    std::vector<std::string>& journal_;
-};
+using RecordingNode = testing::Recording<Node>;
 
 TEST(Node, ChildrenAreOrderedByZThenArrival) {
     auto parent = Node::create();
