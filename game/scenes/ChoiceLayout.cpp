@@ -22,17 +22,6 @@ Vec2 choiceCorner(Place place) {
     return __G__iOSValue(Vec2{350, 150}, Vec2{350, 220}, Vec2{414, 190});
 }
 
-LayoutRecord base(const char* className, Vec2 corner, int z, int tag, int touch) {
-    LayoutRecord r;
-    r.className = className;
-    r.x = corner.x;
-    r.y = corner.y;
-    r.z = z;
-    r.tag = tag;
-    r.touch = touch;
-    return r;
-}
-
 } // namespace
 
 std::string backgroundPicture() {
@@ -41,13 +30,13 @@ std::string backgroundPicture() {
 }
 
 LayoutRecord background() {
-    LayoutRecord r = base("SpriteLayer", {0, 0}, CHOICE_Z, BACKGROUND_TAG, -1);
+    LayoutRecord r = layoutRecord("SpriteLayer", {0, 0}, CHOICE_Z, BACKGROUND_TAG, -1);
     r.image = backgroundPicture();
     return r;
 }
 
 LayoutRecord choice(Place place, int tag, std::string image, std::function<void(ButtonLayer&)> click) {
-    LayoutRecord r = base("ButtonLayer", choiceCorner(place), CHOICE_Z, tag, 1);
+    LayoutRecord r = layoutRecord("ButtonLayer", choiceCorner(place), CHOICE_Z, tag, 1);
     r.image = std::move(image);
     r.scale = CHOICE_SCALE;
     r.attributes = {{"minClickInterval", static_cast<double>(MIN_CLICK_INTERVAL)},
@@ -57,8 +46,8 @@ LayoutRecord choice(Place place, int tag, std::string image, std::function<void(
 
 LayoutRecord checkMark(Place place) {
     const Vec2 corner = choiceCorner(place);
-    LayoutRecord r = base("SpriteLayer", {corner.x + 190, corner.y + 200}, CHECK_Z,
-                          FIRST_CHECK_TAG + static_cast<int>(place), -1);
+    LayoutRecord r = layoutRecord("SpriteLayer", {corner.x + 190, corner.y + 200}, CHECK_Z,
+                                  FIRST_CHECK_TAG + static_cast<int>(place), -1);
     r.image = "characters/7.png";
     r.visible = false;
     return r;
@@ -66,7 +55,7 @@ LayoutRecord checkMark(Place place) {
 
 LayoutRecord nextButton(int tag, std::function<void(ButtonLayer&)> click) {
     const Vec2 corner = __G__iOSValue(Vec2{502, 840}, Vec2{502, 1016}, Vec2{630, 904});
-    LayoutRecord r = base("ButtonLayer", corner, CHOICE_Z, tag, 1);
+    LayoutRecord r = layoutRecord("ButtonLayer", corner, CHOICE_Z, tag, 1);
     r.image = "menu/1b.png";
     r.visible = false;
     r.attributes = {{"minClickInterval", static_cast<double>(MIN_CLICK_INTERVAL)},

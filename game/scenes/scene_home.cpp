@@ -27,13 +27,7 @@ void showSoundState(ButtonLayer& toggle) {
 }
 
 LayoutRecord record(const char* className, Vec2 corner, int z, int tag, int touch, std::string image) {
-    LayoutRecord r;
-    r.className = className;
-    r.x = corner.x;
-    r.y = corner.y;
-    r.z = z;
-    r.tag = tag;
-    r.touch = touch;
+    LayoutRecord r = layoutRecord(className, corner, z, tag, touch);
     r.image = std::move(image);
     return r;
 }

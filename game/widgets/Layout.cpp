@@ -27,6 +27,17 @@ std::map<std::string, LayerFactory>& registry() {
 
 } // namespace
 
+LayoutRecord layoutRecord(std::string className, Vec2 corner, int z, int tag, int touch) {
+    LayoutRecord r;
+    r.className = std::move(className);
+    r.x = corner.x;
+    r.y = corner.y;
+    r.z = z;
+    r.tag = tag;
+    r.touch = touch;
+    return r;
+}
+
 void registerLayerClass(const std::string& className, LayerFactory factory) {
     registry()[className] = std::move(factory);
 }

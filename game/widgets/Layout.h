@@ -31,6 +31,9 @@ struct LayoutRecord {
     std::vector<LayoutRecord> layout;
 };
 
+// A record of the common fields: class, lower-left corner, z-order, tag and touch priority.
+LayoutRecord layoutRecord(std::string className, Vec2 corner, int z, int tag, int touch);
+
 using LayerFactory = std::function<std::shared_ptr<Layer>()>;
 
 // Adds or replaces a class name. Layer, SpriteLayer, ButtonLayer, ScrollLayer, ScratchLayer and
