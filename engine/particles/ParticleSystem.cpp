@@ -116,10 +116,10 @@ Vec2 ParticleSystem::emissionOrigin() const {
 
 // Stored positions back into the emitter's own space for drawing. The emitter is never scaled
 // or turned by the game (that would move particles already emitted), so translations suffice.
-Vec2 ParticleSystem::toNodeSpace(Vec2 stored) const {
+Vec2 ParticleSystem::toNodeSpace(Vec2 stored, const Affine& parentToNode) const {
     switch (config_.positionType) {
     case ParticlePositionType::Free:
-        return nodeToParentTransform().inverse().apply(stored);
+        return parentToNode.apply(stored);
     case ParticlePositionType::Relative:
         return stored + getAnchorPointInPoints();
     case ParticlePositionType::Grouped:
@@ -131,8 +131,9 @@ Vec2 ParticleSystem::toNodeSpace(Vec2 stored) const {
 std::vector<Vec2> ParticleSystem::particlePositionsInParentSpace() const {
     std::vector<Vec2> positions;
     const Affine toParent = nodeToParentTransform();
+    const Affine toNode = toParent.inverse();
     for (const Particle& particle : particles_) {
-        positions.push_back(toParent.apply(toNodeSpace(particle.position)));
+        positions.push_back(toParent.apply(toNodeSpace(particle.position, toNode)));
     }
     return positions;
 }
@@ -264,6 +265,7 @@ void ParticleSystem::draw(RenderContext& context, const DrawState& state) {
     options.blend =
         blendModeFor(BlendFunc{blendFactorOf(config_.blendSource), blendFactorOf(config_.blendDestination)});
     options.clip = Renderer::pixelClip(state);
+    const Affine parentToNode = nodeToParentTransform().inverse();
     for (const Particle& p : particles_) {
         if (p.size <= 0 || p.color.a <= 0) {
             continue;
@@ -275,7 +277,7 @@ void ParticleSystem::draw(RenderContext& context, const DrawState& state) {
         const auto width = static_cast<float>(image.width());
         const auto height = static_cast<float>(image.height());
         // Picture pixels (y down) centred on the particle, sized by the texture's longest side.
-        const Vec2 at = toNodeSpace(p.position);
+        const Vec2 at = toNodeSpace(p.position, parentToNode);
         const float scale = p.size / longest;
         const Affine placement = Affine::translation(at.x, at.y) * Affine::scaling(scale, scale) *
                                  Affine{1, 0, 0, -1, -width / 2, height / 2};

@@ -63,7 +63,8 @@ private:
     // The texture turned by one of ROTATION_STEPS steps, made on first use.
     const Image& turnedTexture(int step);
     Vec2 emissionOrigin() const;
-    Vec2 toNodeSpace(Vec2 stored) const;
+    // parentToNode: the inverse of nodeToParentTransform(), taken once per walk of the particles.
+    Vec2 toNodeSpace(Vec2 stored, const Affine& parentToNode) const;
 
     ParticleConfig config_;
     std::shared_ptr<Texture> texture_;
