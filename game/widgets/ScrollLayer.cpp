@@ -177,11 +177,12 @@ void ScrollLayer::touchMoved(float x, float y) {
 
 bool ScrollLayer::tryPickUp(float x, float y) {
     const Vec2 end{x, y};
+    // Nothing changes the list until a probe hits, and the walk stops there.
+    const auto responders = container->touchResponders;
     for (int k = 0; k <= 3; ++k) {
         const float t = static_cast<float>(k) / 3.0f;
         const Vec2 probe{downPoint_.x + (end.x - downPoint_.x) * t,
                          downPoint_.y + (end.y - downPoint_.y) * t};
-        const auto responders = container->touchResponders;
         const bool hit =
             std::any_of(responders.begin(), responders.end(), [&](const std::weak_ptr<Layer>& weak) {
                 auto responder = weak.lock();
@@ -209,7 +210,6 @@ bool ScrollLayer::tryPickUp(float x, float y) {
 
 void ScrollLayer::settle(float diff) {
     const float page = pageSize();
-    const float view = page;
     const float extent = containerExtent();
     if (paginated) {
         const int previousPage = currentPage;
@@ -233,21 +233,13 @@ void ScrollLayer::settle(float diff) {
         return;
     }
     const float reached = along(downOffset_) + diff;
-    const float lowest = view - extent;
-    if (direction == SCROLL_DIRECTION_HORIZONTAL) {
-        if (diff > 0 && reached > 0) {
-            scrollView_->setContentOffsetInDuration(withAlong(downOffset_, 0), SCROLL_MOVE_DURATION);
-        } else if (diff < 0 && reached < lowest) {
-            scrollView_->setContentOffsetInDuration(withAlong(downOffset_, lowest), SCROLL_MOVE_DURATION);
-        }
-    } else {
-        // A list shorter than the view settles with its top at the view's top.
-        if (diff > 0 && reached > 0) {
-            scrollView_->setContentOffsetInDuration(withAlong(downOffset_, std::max(0.0f, lowest)),
-                                                    SCROLL_MOVE_DURATION);
-        } else if (diff < 0 && reached < lowest) {
-            scrollView_->setContentOffsetInDuration(withAlong(downOffset_, lowest), SCROLL_MOVE_DURATION);
-        }
+    const float lowest = page - extent;
+    // A vertical list shorter than the view settles with its top at the view's top.
+    const float highest = direction == SCROLL_DIRECTION_HORIZONTAL ? 0.0f : std::max(0.0f, lowest);
+    if (diff > 0 && reached > 0) {
+        scrollView_->setContentOffsetInDuration(withAlong(downOffset_, highest), SCROLL_MOVE_DURATION);
+    } else if (diff < 0 && reached < lowest) {
+        scrollView_->setContentOffsetInDuration(withAlong(downOffset_, lowest), SCROLL_MOVE_DURATION);
     }
 }
 
