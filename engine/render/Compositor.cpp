@@ -190,6 +190,15 @@ const std::vector<uint32_t>& tintedCopy(const Image& source, const IntRect& rect
     return scratch;
 }
 
+// The part of the source a draw reads: the picture itself, or a tinted copy of the part.
+PixmanImage sourceView(const Image& source, const IntRect& from, const DrawOptions& options, bool modulated) {
+    if (modulated) {
+        const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
+        return wrap(copy.data(), from.width, {0, 0, from.width, from.height});
+    }
+    return wrap(source.pixels(), source.stridePixels(), from);
+}
+
 // The rows a turned picture really touches, in bands of a few rows, so that pixman's slow
 // general loop skips the empty corners of the bounding box (about half of it at 45 degrees).
 // One pixel of margin keeps the filtered edge.
@@ -269,13 +278,7 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     const bool tinted = !isWhite(options.tint);
     const bool translated = placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
-    PixmanImage src = [&] {
-        if (tinted) {
-            const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
-            return wrap(copy.data(), from.width, {0, 0, from.width, from.height});
-        }
-        return wrap(source.pixels(), source.stridePixels(), from);
-    }();
+    PixmanImage src = sourceView(source, from, options, tinted);
     const bool opacityMask = !tinted && options.opacity != 255;
     PixmanImage mask;
     if (opacityMask) {
@@ -392,13 +395,7 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
     }
     // Opacity goes into the copy with the tint: the mask slot is taken by the mask.
     const bool modulated = !isWhite(options.tint) || options.opacity != 255;
-    PixmanImage src = [&] {
-        if (modulated) {
-            const auto& copy = tintedCopy(source, from, options.tint, options.opacity);
-            return wrap(copy.data(), from.width, {0, 0, from.width, from.height});
-        }
-        return wrap(source.pixels(), source.stridePixels(), from);
-    }();
+    PixmanImage src = sourceView(source, from, options, modulated);
     PixmanImage maskImage = wrap(mask.pixels(), mask.stridePixels(), {0, 0, mask.width(), mask.height()});
     PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
     if (!src || !maskImage || !dst) {
