@@ -55,7 +55,14 @@ void ButtonLayer::setStateSprite(SpriteSource source, const std::string& state) 
         addChild(sprite, zOrder);
     }
     stateSprites_[state] = sprite;
-    states_.insert(state);
+}
+
+std::set<std::string> ButtonLayer::getStates() const {
+    std::set<std::string> states;
+    for (const auto& entry : stateSprites_) {
+        states.insert(entry.first);
+    }
+    return states;
 }
 
 void ButtonLayer::setState(const std::string& state) {
@@ -63,10 +70,8 @@ void ButtonLayer::setState(const std::string& state) {
     if (!sprite) {
         return;
     }
-    for (const auto& name : states_) {
-        if (auto other = getStateSprite(name)) {
-            other->setVisible(name == state);
-        }
+    for (const auto& [name, other] : stateSprites_) {
+        other->setVisible(name == state);
     }
     const Size size = sprite->getContentSize();
     // The centre stays where it is: the content grows or shrinks around it.

@@ -44,7 +44,7 @@ public:
     void setState(const std::string& state);
     std::shared_ptr<Sprite> getStateSprite(const std::string& state) const;
     const std::string& getState() const { return state_; }
-    const std::set<std::string>& getStates() const { return states_; }
+    std::set<std::string> getStates() const;
     bool isAnimating() const { return animating_; }
 
     virtual void onTouchAnimation();
@@ -62,7 +62,6 @@ protected:
 
 private:
     std::map<std::string, std::shared_ptr<Sprite>> stateSprites_;
-    std::set<std::string> states_;
     std::string state_;
     bool animating_ = false;
     bool throttlePending_ = false;
