@@ -223,14 +223,10 @@ void popItemsLayer::reloadData(const CategoryRecord& data, popItemsLayer& panel)
 
     std::weak_ptr<popItemsLayer> weakPanel =
         std::static_pointer_cast<popItemsLayer>(panel.shared_from_this());
-    LayoutRecord close;
-    close.className = "ButtonLayer";
+    LayoutRecord close =
+        layoutRecord("ButtonLayer", {__G__iOSValue2(30.0f, 50.0f), height - __G__iOSValue2(100.0f, 130.0f)},
+                     2001, CLOSE_TAG, 20);
     close.image = "menu/12.png";
-    close.tag = CLOSE_TAG;
-    close.z = 2001;
-    close.touch = 20;
-    close.x = __G__iOSValue2(30.0f, 50.0f);
-    close.y = height - __G__iOSValue2(100.0f, 130.0f);
     close.attributes = {{"minClickInterval", 0.25},
                         {"clickHandler", ButtonLayer::ClickHandler([weakPanel](ButtonLayer&) {
                              if (auto owner = weakPanel.lock(); owner && owner->closeHandler) {
