@@ -64,6 +64,10 @@ const DeviceCase kDevices[] = {
      {{602, 10}, {130, 130}}},
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 int channelDistance(uint32_t a, uint32_t b) {
     int sum = 0;
     for (int shift : {0, 8, 16}) {
