@@ -446,6 +446,10 @@ TEST_F(ShowScene, TheSavedPictureShowsHerWhereSheWasDroppedWithSparklesAndNoButt
 
     tap(centreOf(scene_show::SAVE_TAG));
     wait(0.3f);
+    const std::filesystem::path shots = SPARKLE_SHOW_SHOT_DIR;
+    std::filesystem::create_directories(shots);
+    ASSERT_TRUE(
+        savePng(*Director::instance().renderFrame(), (shots / "show-save-popup-iphone5.png").string()));
     ASSERT_TRUE(pressPopupSave());
     wait(0.5f);
 
@@ -454,8 +458,6 @@ TEST_F(ShowScene, TheSavedPictureShowsHerWhereSheWasDroppedWithSparklesAndNoButt
     const Image& shot = *saved.value();
     ASSERT_EQ(shot.width(), 640);
     ASSERT_EQ(shot.height(), 1136);
-    const std::filesystem::path shots = SPARKLE_SHOW_SHOT_DIR;
-    std::filesystem::create_directories(shots);
     std::filesystem::copy_file(writable / "screenshot.jpg", shots / "show-saved-iphone5.jpg",
                                std::filesystem::copy_options::overwrite_existing);
 
@@ -483,8 +485,9 @@ TEST_F(ShowScene, TheSavedPictureShowsHerWhereSheWasDroppedWithSparklesAndNoButt
     EXPECT_EQ(count("message-box \"Photo Saved!\" \"Your image was saved to your Camera Roll!\" \"Ok\""), 1u);
 }
 
+// On the iPad class, whose canvas is drawn at two pixels a point.
 TEST_F(ShowScene, TwoSavesInTheSameSecondGiveTwoAlbumFiles) {
-    ASSERT_NO_FATAL_FAILURE(enterShow());
+    ASSERT_NO_FATAL_FAILURE(enterShow(kIPad));
     wait(0.5f);
     for (int i = 0; i < 2; ++i) {
         tap(centreOf(scene_show::SAVE_TAG));
@@ -494,6 +497,10 @@ TEST_F(ShowScene, TwoSavesInTheSameSecondGiveTwoAlbumFiles) {
         wait(0.5f);
     }
     EXPECT_EQ(albumFiles(), 2u);
+    auto saved = loadImage((writable / "screenshot.jpg").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.value()->width(), 1536);
+    EXPECT_EQ(saved.value()->height(), 2048);
     EXPECT_EQ(count("message-box \"Photo Saved!\" \"Your image was saved to your Camera Roll!\" \"Ok\""), 2u);
     EXPECT_FALSE(openPopup());
 }
