@@ -79,7 +79,7 @@ int HeadlessRunner::run(GameEntry entry) {
 
     Director& director = Director::instance();
     Application& application = Application::getInstance();
-    const HostContext context{options_, director, application};
+    const HostContext context{launchOptionsOf(options_), director, application};
     if (entry && !options_.demo) {
         entry(context);
     } else {

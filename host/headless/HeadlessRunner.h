@@ -2,7 +2,8 @@
 // Runs the game (or the demo scene) without a window: fixed steps of 1/60 s, touches and
 // lifecycle events from a script, screenshots of the frame as PNG files.
 
-#include "host/common/HostContext.h"
+#include "host/common/GameLink.h"
+#include "host/common/HostOptions.h"
 #include "host/headless/Script.h"
 
 #include <cstdint>
