@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sparkle {
@@ -14,6 +15,7 @@ namespace sparkle {
 class Action;
 class RenderContext;
 struct DrawState;
+struct NodeFacts;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -190,6 +192,13 @@ public:
     virtual void draw(RenderContext& context, const DrawState& state) {}
     // Draw state of this node's own space given its parent's.
     DrawState childState(const DrawState& parentState) const;
+
+    // --- Inspection: scene dumps and touches addressed to a node; no frame asks ---
+    // The class's name; subclasses that show a picture or take touches add theirs.
+    virtual void describe(NodeFacts& facts) const;
+    // Where the node works on what it is dragged over while a finger at `finger` (world points)
+    // holds it, such as a tool's tip; null: under the finger.
+    virtual std::optional<Vec2> workingPoint(Vec2 finger) const { return std::nullopt; }
 
     // --- Called by the scheduler once per tick ---
     void advanceTimers(float dt, uint64_t tick);
