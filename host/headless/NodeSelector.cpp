@@ -31,8 +31,7 @@ void collectMatches(const NodeSelector& selector, const SeenNode& seen, bool see
     auto visitChild = [&](const std::shared_ptr<Node>& child) {
         const SeenNode childSeen = seeNode(child, &seen);
         const bool childMatches = childSeen.shown && matches(selector, childSeen);
-        const bool repeats =
-            seenMatches && childSeen.facts.picture && childSeen.facts.picture == seen.facts.picture;
+        const bool repeats = selector.picture && seenMatches && childSeen.facts.picture == seen.facts.picture;
         collectMatches(selector, childSeen, childMatches, repeats, out);
     };
     size_t index = 0;

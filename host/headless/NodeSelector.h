@@ -49,9 +49,9 @@ struct SeenNode {
 bool matches(const NodeSelector& selector, const SeenNode& node);
 
 // The selector's K-th match among the shown nodes of the tree, counted topmost first (the
-// reverse of drawing order, the order in which a touch reaches them), or null. A node showing
-// the picture of a parent that matches too (the sprite of a sprite layer) is its parent's
-// picture and not counted again.
+// reverse of drawing order, the order in which a touch reaches them), or null. Asked by picture,
+// a node showing the picture of a parent that matches too (the sprite of a sprite layer) is its
+// parent's picture and not counted again.
 std::optional<SeenNode> findShownNode(const std::shared_ptr<Node>& root, const NodeSelector& selector);
 
 // The facts, display state and box of one node, given its parent's display state (null for a
