@@ -43,6 +43,13 @@ Node::~Node() {
     }
 }
 
+NodeValues& Node::values() {
+    if (!values_) {
+        values_ = std::make_unique<NodeValues>();
+    }
+    return *values_;
+}
+
 // --- Tree ---
 
 void Node::addChild(std::shared_ptr<Node> child) {

@@ -3,6 +3,7 @@
 // scale, rotation), visibility, opacity and colour, and the timers and actions it owns.
 
 #include "engine/math/Geometry.h"
+#include "engine/scene/NodeValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -200,6 +201,24 @@ public:
     // holds it, such as a tool's tip; null: under the finger.
     virtual std::optional<Vec2> workingPoint(Vec2 finger) const { return std::nullopt; }
 
+    // --- Named values that game code keeps on the node (see NodeValues) ---
+    // The store, made on first use.
+    NodeValues& values();
+    // The store, or null while nothing was ever stored.
+    const NodeValues* storedValues() const { return values_.get(); }
+    template <typename T> std::decay_t<T>& setValue(const std::string& name, T&& value) {
+        return values().set(name, std::forward<T>(value));
+    }
+    // Null when absent or stored with another type.
+    template <typename T> T* getValue(const std::string& name) {
+        return values_ ? values_->get<T>(name) : nullptr;
+    }
+    template <typename T> const T* getValue(const std::string& name) const {
+        return values_ ? values_->get<T>(name) : nullptr;
+    }
+    bool hasValue(const std::string& name) const { return values_ && values_->has(name); }
+    bool eraseValue(const std::string& name) { return values_ && values_->erase(name); }
+
     // --- Called by the scheduler once per tick ---
     void advanceTimers(float dt, uint64_t tick);
     void advanceActions(float dt, uint64_t tick);
@@ -257,6 +276,7 @@ private:
     std::vector<Timer> timers_;
     TimerId nextTimerId_ = 1;
     std::vector<RunningAction> actions_;
+    std::unique_ptr<NodeValues> values_;
 };
 
 } // namespace sparkle

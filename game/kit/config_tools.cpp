@@ -9,21 +9,17 @@
 
 namespace sparkle {
 
-ToolBehaviourState& toolBehaviourState(ToolLayer& tool) {
-    if (auto state = tool.getChildByTag<ToolBehaviourState>(ToolBehaviourState::TAG)) {
-        return *state;
-    }
-    auto state = std::make_shared<ToolBehaviourState>();
-    state->setVisible(false);
-    tool.addChild(state, 0, ToolBehaviourState::TAG);
-    return *state;
+ToolBehaviourState toolBehaviourState(ToolLayer& tool) {
+    NodeValues& values = tool.values();
+    return {values.obtain<std::unique_ptr<Scribble>>("scribblePainter"),
+            values.obtain<std::optional<unsigned>>("soundOnPickupHandle")};
 }
 
 namespace config_tools {
 namespace detail {
 
 void beginStroke(ToolLayer& tool, const std::weak_ptr<Sprite>& brush) {
-    ToolBehaviourState& state = toolBehaviourState(tool);
+    ToolBehaviourState state = toolBehaviourState(tool);
     // The first scratch behaviour of the tool makes the painter; the others share it.
     if (!state.scribblePainter) {
         state.scribblePainter = Scribble::create(brush.lock());
@@ -32,7 +28,7 @@ void beginStroke(ToolLayer& tool, const std::weak_ptr<Sprite>& brush) {
 
 void stamp(ToolLayer& tool, const Sprite* picture, RenderTexture* canvas, bool erase, float opacity,
            bool eraseFirst) {
-    ToolBehaviourState& state = toolBehaviourState(tool);
+    ToolBehaviourState state = toolBehaviourState(tool);
     if (!state.scribblePainter || !canvas || !tool.toolPoint) {
         return;
     }
@@ -97,7 +93,7 @@ void withParticleAnimation(ToolLayer& tool, const std::string& particlePlist, Ve
 
 void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop) {
     tool.addTouchBeganAction([sound, isLoop](ToolLayer& sender, float, float) {
-        ToolBehaviourState& state = toolBehaviourState(sender);
+        ToolBehaviourState state = toolBehaviourState(sender);
         // A touch lost without its end (a cancelled one on a bench) left its sound playing:
         // a looping one would otherwise never stop.
         if (state.soundOnPickupHandle) {
@@ -106,7 +102,7 @@ void playSoundOnPickup(ToolLayer& tool, const std::string& sound, bool isLoop) {
         state.soundOnPickupHandle = AudioEngine::getInstance().playEffect(sound, isLoop);
     });
     tool.addTouchEndedAction([](ToolLayer& sender, float, float) {
-        ToolBehaviourState& state = toolBehaviourState(sender);
+        ToolBehaviourState state = toolBehaviourState(sender);
         if (state.soundOnPickupHandle) {
             AudioEngine::getInstance().stopEffect(*state.soundOnPickupHandle);
             state.soundOnPickupHandle.reset();

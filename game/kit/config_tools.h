@@ -19,17 +19,15 @@
 
 namespace sparkle {
 
-// What the behaviours keep on a tool between its touch events: a child of the tool, so it lives
-// and dies with it.
-class ToolBehaviourState : public Node {
-public:
-    static constexpr int TAG = 246700001;
-    std::unique_ptr<Scribble> scribblePainter;
-    std::optional<unsigned> soundOnPickupHandle;
+// What the behaviours keep on a tool between its touch events, in the tool's value store under
+// the names "scribblePainter" and "soundOnPickupHandle": they live and die with the tool.
+struct ToolBehaviourState {
+    std::unique_ptr<Scribble>& scribblePainter;
+    std::optional<unsigned>& soundOnPickupHandle;
 };
 
-// The tool's state, made on first use.
-ToolBehaviourState& toolBehaviourState(ToolLayer& tool);
+// The tool's state, stored on first use.
+ToolBehaviourState toolBehaviourState(ToolLayer& tool);
 
 namespace config_tools {
 

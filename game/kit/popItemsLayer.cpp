@@ -17,12 +17,8 @@ namespace {
 
 constexpr const char* CLICK_SOUND = "sfx/common/menu-item-click.mp3";
 
-// Kept as a hidden child so that it lives and dies with its layer.
-class ItemChangeCounter : public Node {
-public:
-    static constexpr int TAG = 246700002;
-    int itemChangedCount = 0;
-};
+// The name of the count in the layer's value store.
+constexpr const char* ITEM_CHANGED_COUNT = "itemChangedCount";
 
 // A new picture for a surface, held by the surface. A model surface keeps the path it was built
 // with: that is the picture it loads again after moving to another scene.
@@ -143,17 +139,11 @@ void itemAction(const CategoryRecord& data, popItemsLayer& panel, int index) {
 } // namespace
 
 int& itemChangedCount(Node& mainLayer) {
-    auto counter = mainLayer.getChildByTag<ItemChangeCounter>(ItemChangeCounter::TAG);
-    if (!counter) {
-        counter = std::make_shared<ItemChangeCounter>();
-        counter->setVisible(false);
-        mainLayer.addChild(counter, 0, ItemChangeCounter::TAG);
-    }
-    return counter->itemChangedCount;
+    return mainLayer.values().obtain<int>(ITEM_CHANGED_COUNT);
 }
 
 bool hasItemChangedCount(const Node& mainLayer) {
-    return mainLayer.getChildByTag<ItemChangeCounter>(ItemChangeCounter::TAG) != nullptr;
+    return mainLayer.getValue<int>(ITEM_CHANGED_COUNT) != nullptr;
 }
 
 std::shared_ptr<popItemsLayer> popItemsLayer::create() {

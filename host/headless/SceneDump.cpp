@@ -1,5 +1,6 @@
 #include "host/headless/SceneDump.h"
 
+#include "engine/scene/NodeValues.h"
 #include "engine/scene/Scene.h"
 #include "host/headless/NodeSelector.h"
 
@@ -11,6 +12,18 @@ namespace {
 // Hundredths of a point: enough to find a pixel, short enough to read.
 double rounded(float value) {
     return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+// Numbers, text and flags as they are; a value of any other type shows as null.
+nlohmann::ordered_json dumpValues(const NodeValues& values) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const std::string& name : values.names()) {
+        std::optional<NodeValues::Scalar> scalar = values.scalar(name);
+        out[name] = scalar
+                        ? std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, *scalar)
+                        : nlohmann::ordered_json(nullptr);
+    }
+    return out;
 }
 
 nlohmann::ordered_json dumpNode(const SeenNode& seen) {
@@ -29,6 +42,9 @@ nlohmann::ordered_json dumpNode(const SeenNode& seen) {
         out["touch"] = {{"enabled", seen.facts.touch->enabled},
                         {"priority", seen.facts.touch->priority},
                         {"responder", seen.facts.touch->responder}};
+    }
+    if (const NodeValues* values = node.storedValues(); values && !values->empty()) {
+        out["values"] = dumpValues(*values);
     }
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const std::shared_ptr<Node>& child : node.getChildren()) {

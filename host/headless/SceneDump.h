@@ -1,7 +1,7 @@
 #pragma once
 // The running scene's tree as JSON, for scripts and the tests that read them: one object per
-// node with its class, tag, z-order, visibility, displayed opacity, picture, box on screen and
-// touch state, children in drawing order.
+// node with its class, tag, z-order, visibility, displayed opacity, picture, box on screen, touch
+// state and stored values, children in drawing order.
 
 #include <nlohmann/json.hpp>
 
