@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/scenes/ChoiceLayout.h"
 #include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
 #include "game/shell/loadings/VESKOR/scene_loading.h"
@@ -45,8 +46,8 @@ void openChosenActivity() {
     std::optional<PreloadLists> lists;
     switch (__G__sceneId) {
     case 1:
-        lists = config_preload::spa();
-        break;
+        scene_loading::replaceWith(config_preload::spa(), [] { return scene_spa::create(); });
+        return;
     case 2:
         lists = config_preload::makeup();
         break;

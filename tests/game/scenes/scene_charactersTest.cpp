@@ -169,9 +169,14 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const std::string model = std::string(c.folder) + "/model/";
         EXPECT_TRUE(TextureCache::getInstance().textureForKey(model + "2.png")) << model;
         EXPECT_FALSE(TextureCache::getInstance().textureForKey(model + "1.png")) << model;
+        // The spa is the real scene; makeup and dress-up are still the stand-in.
         auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
+        if (std::string(c.scene) == "spa") {
+            EXPECT_FALSE(text);
+        } else {
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
+        }
 
         wait(0.2f);
         tap(centreOf(scene_activity::HOME_TAG));
