@@ -5,20 +5,24 @@
 #include "engine/render/Codec.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace sparkle {
 namespace {
 
 using Lines = std::vector<std::string>;
+using Json = nlohmann::json;
 
 Lines readLines(const std::filesystem::path& path) {
     Lines lines;
@@ -58,6 +62,19 @@ Lines praiseIn(const Lines& lines) {
     return found;
 }
 
+// The first node in drawing order with this class and tag.
+const Json* findNode(const Json& node, const std::string& className, int tag) {
+    if (node["class"] == className && node["tag"] == tag) {
+        return &node;
+    }
+    for (const Json& child : node["children"]) {
+        if (const Json* found = findNode(child, className, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 class MakeupScenarioTest : public testing::Test {
 protected:
     MakeupScenarioTest() {
@@ -77,6 +94,10 @@ protected:
         log = readLines(dir / "log.txt");
         events = readLines(dir / "events.txt");
         return status;
+    }
+    Json dump(const std::string& name) const {
+        std::ifstream in(dir / "shots" / name);
+        return Json::parse(in, nullptr, false);
     }
     std::shared_ptr<Image> shot(const std::string& name) {
         auto image = loadImage((dir / "shots" / name).string());
@@ -156,6 +177,61 @@ TEST_F(MakeupScenarioTest, PauseEyeColourEarringPraiseResetAndDoneOnIPhone5AndIP
                           "cleanup the scratch layer (tag " + std::to_string(tag) + ") on exit");
             EXPECT_LT(cleanup, lastLoad) << tag;
         }
+    }
+}
+
+TEST_F(MakeupScenarioTest, ByNodeTheLipstickPaintsTheLipsAndThePupilsFollowTheBlusherOnEveryDevice) {
+    struct Device {
+        const char* name;
+        const char* arguments;
+    };
+    const Device devices[] = {{"iphone4", "--platform ios --device iphone4"},
+                              {"iphone5", "--platform ios --device iphone5"},
+                              {"ipad", "--platform ios --device ipad"},
+                              {"android", "--device android"}};
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        const int status = run("makeup-by-node.txt", device.arguments);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (log.empty() ? "" : log.back());
+
+        // The tube took shade 5, and the lips changed where it passed, inside their box.
+        const Json lips = dump("makeup-lips.json");
+        ASSERT_FALSE(lips.is_discarded());
+        const Json* tube = findNode(lips["root"], "ToolLayer", 20002);
+        ASSERT_TRUE(tube);
+        EXPECT_EQ((*tube)["picture"], "makeup/7b/5.png");
+        const Json* surface = findNode(lips["root"], "ModelScratchLayer", 207);
+        ASSERT_TRUE(surface);
+        EXPECT_EQ((*surface)["picture"], "makeup/lipstick/5.png");
+        auto before = shot("makeup-entry.png");
+        auto after = shot("makeup-lips.png");
+        const Json& box = (*surface)["box"];
+        const int height = before->height();
+        const int left = box[0].get<int>(), width = box[2].get<int>();
+        const int top = height - box[1].get<int>() - box[3].get<int>(), rows = box[3].get<int>();
+        int changedInside = 0;
+        for (int y = top; y < top + rows; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                changedInside += before->pixel(x, y) != after->pixel(x, y);
+            }
+        }
+        EXPECT_GT(changedInside, 50);
+
+        // Held far to the right, the pupils stand 8 points (times the model's scale) right of
+        // rest; released, they are back.
+        const Json entry = dump("makeup-entry.json");
+        const Json held = dump("makeup-held.json");
+        const Json released = dump("makeup-released.json");
+        const Json* rest = findNode(entry["root"], "SpriteLayer", 204);
+        const Json* looking = findNode(held["root"], "SpriteLayer", 204);
+        const Json* back = findNode(released["root"], "SpriteLayer", 204);
+        ASSERT_TRUE(rest && looking && back);
+        const double scale = (*rest)["box"][2].get<double>() / 320;
+        const double dx = (*looking)["box"][0].get<double>() - (*rest)["box"][0].get<double>();
+        const double dy = (*looking)["box"][1].get<double>() - (*rest)["box"][1].get<double>();
+        EXPECT_NEAR(std::hypot(dx, dy), 8 * scale, 0.05);
+        EXPECT_GT(dx, 7.5 * scale);
+        EXPECT_EQ((*back)["box"], (*rest)["box"]);
     }
 }
 
