@@ -160,11 +160,14 @@ protected:
         auto list = panel->getList();
         auto item = list->container->getChildByTag(button);
         ASSERT_TRUE(item) << button;
+        // A button below the view's edge is scrolled up into it, as a player would; a long list's
+        // content offset y runs from viewHeight - height (top) to 0 (bottom).
         const float viewHeight = list->getContentSize().height;
         const float height = list->container->getContentSize().height;
-        // Content offset y runs from viewHeight - height (top) to 0 (bottom).
-        const float wanted = viewHeight / 2 - item->getPositionY();
-        list->getScrollView()->setContentOffset({0, std::clamp(wanted, viewHeight - height, 0.0f)});
+        if (centreOfNode(*item).y < popItemsLayer::CELL && height > viewHeight) {
+            const float wanted = viewHeight / 2 - item->getPositionY();
+            list->getScrollView()->setContentOffset({0, std::clamp(wanted, viewHeight - height, 0.0f)});
+        }
         tap(centreOfNode(*item));
         frames(10);
     }
@@ -445,11 +448,20 @@ TEST_F(SceneMakeupTest, ALipstickShadeDressesTheTubeAndClearingLeavesTheTubeAndS
     enter(2);
     auto lips = surface(LIPSTICK_TAG);
     const auto own = lips->scratchSprite->getTexture()->image;
-    pick(2, 2, 6); // shade 5
     auto tube = tool(2, 2);
-    EXPECT_TRUE(visible(tube));
-    EXPECT_EQ(pictureName(tube->getSprite()), "makeup/7b/5.png");
-    EXPECT_EQ(pictureName(lips->scratchSprite), "makeup/lipstick/5.png");
+    EXPECT_EQ(pictureName(tube->getSprite()), "makeup/7b/1.png");
+    // Pop-up button k + 1 is shade k: the tube shows it and the brush will paint it.
+    for (int shade : {1, 20, 12, 5}) {
+        SCOPED_TRACE(shade);
+        pick(2, 2, shade + 1);
+        EXPECT_TRUE(visible(tube));
+        EXPECT_EQ(pictureName(tube->getSprite()), "makeup/7b/" + std::to_string(shade) + ".png");
+        EXPECT_EQ(tube->getContentSize(), (Size{80, 150}));
+        EXPECT_EQ(pictureName(lips->scratchSprite), "makeup/lipstick/" + std::to_string(shade) + ".png");
+        EXPECT_EQ(differingPixels(*lips->renderTexture->image(), *own), 0)
+            << "nothing changes before the brush";
+        wait(1.1f);
+    }
 
     brush(2, 2, acrossMiddle(*lips));
     EXPECT_GT(differingPixels(*lips->renderTexture->image(), *own), 0);
