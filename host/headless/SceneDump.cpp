@@ -56,9 +56,13 @@ nlohmann::ordered_json dumpNode(const SeenNode& seen) {
 
 } // namespace
 
+std::string traceNameOf(const std::shared_ptr<Scene>& scene) {
+    return !scene ? "(none)" : scene->getName().empty() ? "(unnamed)" : scene->getName();
+}
+
 nlohmann::ordered_json dumpScene(const std::shared_ptr<Scene>& scene, uint64_t frame) {
     nlohmann::ordered_json out;
-    out["scene"] = !scene ? "(none)" : scene->getName().empty() ? "(unnamed)" : scene->getName();
+    out["scene"] = traceNameOf(scene);
     out["frame"] = frame;
     out["root"] = scene ? dumpNode(seeNode(scene, nullptr)) : nullptr;
     return out;

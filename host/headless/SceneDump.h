@@ -13,6 +13,9 @@ namespace sparkle {
 
 class Scene;
 
+// The scene's name as the event trace's `scene` line gives it; "(none)" without a scene.
+std::string traceNameOf(const std::shared_ptr<Scene>& scene);
+
 // {"scene": NAME, "frame": N, "root": {...}}; the scene is named as the event trace names it.
 nlohmann::ordered_json dumpScene(const std::shared_ptr<Scene>& scene, uint64_t frame);
 

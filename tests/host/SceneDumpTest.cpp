@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "engine/scene/ColorLayer.h"
+#include "game/widgets/ScratchLayer.h"
 #include "game/widgets/ToolLayer.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,16 @@ TEST_F(SceneDumpTest, StoredValuesShowNumbersTextAndFlagsAsTheyAre) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys[keys.size() - 2], "values");
+}
+
+TEST_F(SceneDumpTest, AScratchSurfaceShowsThePictureItScratches) {
+    auto scratch = ScratchLayer::create();
+    scratch->scratchSprite = picture("spa/foam.png", 8, 8);
+    layer->addChild(scratch);
+    const Json dump = dumpScene(scene, 0);
+    const Json& scratchDump = dump["root"]["children"][0]["children"][0];
+    EXPECT_EQ(scratchDump["class"], "ScratchLayer");
+    EXPECT_EQ(scratchDump["picture"], "spa/foam.png");
 }
 
 TEST_F(SceneDumpTest, APictureMadeInCodeHasNoName) {
