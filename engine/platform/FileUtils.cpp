@@ -106,6 +106,19 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
+std::string FileUtils::nameInSearchPaths(const std::string& filename) const {
+    if (!isAbsolute(filename)) {
+        return filename;
+    }
+    size_t longest = 0;
+    for (const std::string& folder : searchPaths_) {
+        if (folder.size() > longest && filename.size() > folder.size() && filename.rfind(folder, 0) == 0) {
+            longest = folder.size();
+        }
+    }
+    return filename.substr(longest);
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }

@@ -30,6 +30,9 @@ public:
     // The first search path holding the file, as a full path; an absolute name is taken as is.
     // Empty when no search path has it.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The name a file is found by: a relative name as it is, a full path relative to the
+    // innermost search path that holds it (as is when none does).
+    std::string nameInSearchPaths(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     Result<std::vector<uint8_t>> getFileData(const std::string& filename) const;
     Result<std::string> getStringFromFile(const std::string& filename) const;

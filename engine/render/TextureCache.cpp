@@ -45,6 +45,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     auto texture = std::make_shared<Texture>();
     texture->image = std::move(image.value());
     texture->key = path;
+    texture->name = FileUtils::getInstance().nameInSearchPaths(filename);
     textures_.emplace(path, texture);
     return texture;
 }

@@ -17,6 +17,9 @@ struct Texture {
     std::shared_ptr<const Image> image;
     // The full path it was loaded from, or the key it was added under.
     std::string key;
+    // The resource name it was first asked for, inside the search paths ("spa/tools/1c.png");
+    // empty for a picture made in code.
+    std::string name;
 
     Size size() const;
 };

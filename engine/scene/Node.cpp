@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include "engine/scene/NodeFacts.h"
+
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -289,6 +291,12 @@ void Node::cleanup() {
 
 bool Node::onTouch(TouchPhase, Vec2) {
     return false;
+}
+
+// --- Inspection ---
+
+void Node::describe(NodeFacts& facts) const {
+    facts.className = unqualifiedClassName(typeid(*this));
 }
 
 // --- Drawing ---

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sparkle {
@@ -15,6 +16,7 @@ namespace sparkle {
 class Action;
 class RenderContext;
 struct DrawState;
+struct NodeFacts;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -191,6 +193,13 @@ public:
     virtual void draw(RenderContext& context, const DrawState& state) {}
     // Draw state of this node's own space given its parent's.
     DrawState childState(const DrawState& parentState) const;
+
+    // --- Inspection: scene dumps and touches addressed to a node; no frame asks ---
+    // The class's name; subclasses that show a picture or take touches add theirs.
+    virtual void describe(NodeFacts& facts) const;
+    // Where the node works on what it is dragged over while a finger at `finger` (world points)
+    // holds it, such as a tool's tip; null: under the finger.
+    virtual std::optional<Vec2> workingPoint(Vec2 finger) const { return std::nullopt; }
 
     // --- Named values that game code keeps on the node (see NodeValues) ---
     // The store, made on first use.

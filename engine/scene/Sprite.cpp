@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/scene/NodeFacts.h"
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
@@ -84,6 +85,13 @@ std::shared_ptr<SpriteFrame> Sprite::getDisplayFrame() const {
         return frame_;
     }
     return SpriteFrame::create(texture_, rect_, rotated_, offset_, getContentSize());
+}
+
+void Sprite::describe(NodeFacts& facts) const {
+    Node::describe(facts);
+    if (texture_ && !texture_->name.empty()) {
+        facts.picture = texture_->name;
+    }
 }
 
 void Sprite::draw(RenderContext& context, const DrawState& state) {

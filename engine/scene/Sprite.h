@@ -55,6 +55,7 @@ public:
     BlendFunc getBlendFunc() const { return blendFunc_; }
 
     void draw(RenderContext& context, const DrawState& state) override;
+    void describe(NodeFacts& facts) const override;
 
 private:
     std::shared_ptr<Texture> texture_;

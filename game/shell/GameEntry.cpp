@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kStoreRatingURL =
     "https://play.google.com/store/apps/details?id=com.veskor.sparklesalon";
 
-TargetDevice targetDeviceOf(const HostOptions& options) {
+TargetDevice targetDeviceOf(const LaunchOptions& options) {
     if (options.device == HostDevice::Android || options.platform == HostPlatform::Android) {
         return TargetDevice::Android;
     }

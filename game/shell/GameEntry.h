@@ -2,7 +2,7 @@
 // The game's entry for the hosts: wires the native services to the host, initialises the
 // globals from the director and runs `main` under the error handler.
 
-#include "host/common/HostContext.h"
+#include "native/HostContext.h"
 
 namespace sparkle {
 

@@ -120,6 +120,9 @@ public:
     virtual void onExitTransitionStart() {}
     virtual void onCleanup() {}
 
+    // Its touch state for dumps: enabled, priority and whether the parent offers it touches.
+    void describe(NodeFacts& facts) const override;
+
     // Runs the action while the layer cannot be hit; a second call replaces the first without
     // losing the touch-enabled state the layer had before it.
     std::shared_ptr<Action> runActionSafe(std::shared_ptr<FiniteTimeAction> action);

@@ -48,6 +48,8 @@ public:
     void onTouchMoved(float x, float y) override;
     void onTouchEnded(float x, float y) override;
     bool setAttribute(const std::string& name, const AttributeValue& value) override;
+    // The picture it scratches out or in.
+    void describe(NodeFacts& facts) const override;
 
 private:
     void dabIn();

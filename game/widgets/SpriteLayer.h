@@ -59,6 +59,8 @@ public:
     void onTouchMoved(float x, float y) override;
     void onTouchEnded(float x, float y) override;
     bool setAttribute(const std::string& name, const AttributeValue& value) override;
+    // Its sprite's picture.
+    void describe(NodeFacts& facts) const override;
 
 private:
     Vec2 toParentSpace(Vec2 worldPoint) const;

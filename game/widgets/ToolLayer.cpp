@@ -33,6 +33,12 @@ ToolLayer::ToolLayer() {
 // The finger's offset from the tip is measured in the tool's turned frame (by the tilt it
 // takes when held, not the tilt of this instant) and scaled by the scale of this instant.
 void ToolLayer::updateToolPoint(float x, float y) {
+    toolPoint = workingPoint({x, y});
+}
+
+std::optional<Vec2> ToolLayer::workingPoint(Vec2 finger) const {
+    const float x = finger.x;
+    const float y = finger.y;
     const float radians = -rotateOnPickUp * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
@@ -40,7 +46,7 @@ void ToolLayer::updateToolPoint(float x, float y) {
     const Vec2 l{p.x * c - p.y * s, p.x * s + p.y * c};
     const Vec2 t{toolPointLocal.x * c - toolPointLocal.y * s, toolPointLocal.x * s + toolPointLocal.y * c};
     const Vec2 offset{(l.x - t.x) * getScaleX(), (l.y - t.y) * getScaleY()};
-    toolPoint = Vec2{x - offset.x, y - offset.y};
+    return Vec2{x - offset.x, y - offset.y};
 }
 
 void ToolLayer::runActions(const std::vector<TouchAction>& actions, float x, float y) {

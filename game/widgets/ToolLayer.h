@@ -50,6 +50,8 @@ public:
     void addTouchMovedAction(TouchAction action) { touchMovedActions_.push_back(std::move(action)); }
     void addTouchEndedAction(TouchAction action) { touchEndedActions_.push_back(std::move(action)); }
     void updateToolPoint(float x, float y);
+    // The tool point a finger at `finger` would give now.
+    std::optional<Vec2> workingPoint(Vec2 finger) const override;
 
     bool onTouchBegan(float x, float y) override;
     void onTouchMoved(float x, float y) override;

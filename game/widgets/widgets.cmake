@@ -2,6 +2,7 @@
 target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ButtonLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Layer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerFacts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScratchLayer.cpp

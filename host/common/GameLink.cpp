@@ -1,4 +1,4 @@
-#include "host/common/HostContext.h"
+#include "host/common/GameLink.h"
 
 namespace sparkle {
 

@@ -231,6 +231,16 @@ const char* platformName(HostPlatform platform) {
     return "";
 }
 
+LaunchOptions launchOptionsOf(const HostOptions& options) {
+    LaunchOptions launch;
+    launch.headless = options.headless;
+    launch.device = options.device;
+    launch.platform = options.platform;
+    launch.feedURL = options.feedURL;
+    launch.album = options.album;
+    return launch;
+}
+
 std::string defaultWritableDirectory() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         return std::string(data) + "/sparkle-salon";

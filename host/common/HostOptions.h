@@ -3,6 +3,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/math/Geometry.h"
+#include "native/HostContext.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace sparkle {
-
-enum class HostDevice { IPhone4, IPhone5, IPad, Android };
-enum class HostPlatform { Desktop, IOS, Android };
 
 struct HostOptions {
     bool headless = false;
@@ -40,6 +38,8 @@ struct HostOptions {
 Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                                      const std::string& defaultAssets);
 std::string hostUsage(const std::string& program);
+// The part of the options that the game reads.
+LaunchOptions launchOptionsOf(const HostOptions& options);
 
 // The device's screen in pixels, portrait unless landscape.
 Size frameSizeInPixels(HostDevice device, bool landscape);

@@ -260,7 +260,7 @@ int DesktopRunner::run(GameEntry entry) {
     auto messageBoxes = std::make_shared<SdlMessageBoxPresenter>(
         [&director](std::function<void()> call) { director.post(std::move(call)); });
     messageBoxes->setWindow(window.sdlWindow());
-    const HostContext context{options_, director, application, messageBoxes};
+    const HostContext context{launchOptionsOf(options_), director, application, messageBoxes};
     if (entry && !options_.demo) {
         entry(context);
     } else {

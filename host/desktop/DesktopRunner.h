@@ -3,7 +3,8 @@
 // mouse button or a touch screen as the finger, minimising as going to the background, real
 // sound through the mixer.
 
-#include "host/common/HostContext.h"
+#include "host/common/GameLink.h"
+#include "host/common/HostOptions.h"
 
 namespace sparkle {
 

@@ -1,7 +1,7 @@
 // The game's program: `sparkle-salon [options]` plays in a window; `--headless` runs without
 // one, on a virtual clock, for tests and automation (see --help).
 
-#include "host/common/HostContext.h"
+#include "host/common/GameLink.h"
 #include "host/desktop/DesktopRunner.h"
 #include "host/headless/HeadlessRunner.h"
 

@@ -5,12 +5,15 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Codec.h"
+#include "engine/scene/Scene.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
+#include "host/headless/SceneDump.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace sparkle {
@@ -79,7 +82,7 @@ int HeadlessRunner::run(GameEntry entry) {
 
     Director& director = Director::instance();
     Application& application = Application::getInstance();
-    const HostContext context{options_, director, application};
+    const HostContext context{launchOptionsOf(options_), director, application};
     if (entry && !options_.demo) {
         entry(context);
     } else {
@@ -110,6 +113,88 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
             director.tick(HEADLESS_STEP);
         }
     }
+}
+
+std::string HeadlessRunner::where(const ScriptCommand& command) const {
+    return scriptName_ + ":" + std::to_string(command.line);
+}
+
+std::optional<SeenNode> HeadlessRunner::findNode(const ScriptCommand& command,
+                                                 const NodeSelector& selector) const {
+    std::optional<SeenNode> found = findShownNode(Director::instance().getRunningScene(), selector);
+    if (!found) {
+        fail(where(command) + ": no shown node matches " + selector.text);
+    }
+    return found;
+}
+
+// The finger starts on the centre of the node's box. A node with a working point (a tool's tip)
+// is steered so that the tip, not the finger, travels to the target: before each move the finger
+// is placed where the tip's offset from it, as the node now stands, puts the tip on its path.
+bool HeadlessRunner::dragNode(const ScriptCommand& command) {
+    std::optional<SeenNode> start = findNode(command, command.node);
+    if (!start) {
+        return false;
+    }
+    Vec2 target = command.end;
+    if (command.endNode) {
+        std::optional<SeenNode> end = findNode(command, *command.endNode);
+        if (!end) {
+            return false;
+        }
+        target = end->box.center();
+    }
+    const std::shared_ptr<Node> node = start->node;
+    auto tipFor = [&node](Vec2 finger) { return node->workingPoint(finger).value_or(finger); };
+    Director& director = Director::instance();
+    Vec2 finger = start->box.center();
+    const Vec2 tipStart = tipFor(finger);
+    director.handleTouch(TouchPhase::Began, finger, 0);
+    const int64_t totalFrames = std::llround(command.seconds * 60.0);
+    int64_t framesDone = 0;
+    for (int step = 1; step <= command.count; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(command.count);
+        const int64_t frameTarget = totalFrames * step / command.count;
+        advanceFrames(frameTarget - framesDone);
+        framesDone = frameTarget;
+        finger = tipStart + (target - tipStart) * t + (finger - tipFor(finger));
+        director.handleTouch(TouchPhase::Moved, finger, 0);
+    }
+    // The hold may have changed the tip's offset on the last move (a tool scales as it is picked
+    // up): one more move puts the tip on the target before the finger lifts.
+    const Vec2 last = target + (finger - tipFor(finger));
+    if (last != finger) {
+        finger = last;
+        director.handleTouch(TouchPhase::Moved, finger, 0);
+    }
+    director.handleTouch(TouchPhase::Ended, finger, 0);
+    return true;
+}
+
+bool HeadlessRunner::saveDump(const ScriptCommand& command) {
+    std::error_code error;
+    std::filesystem::create_directories(screenshotFolder_, error);
+    const std::string path = (std::filesystem::path(screenshotFolder_) / command.name).string();
+    const Director& director = Director::instance();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out << dumpScene(director.getRunningScene(), director.getTotalFrames()).dump(2) << '\n';
+        out.flush();
+    }
+    if (!out) {
+        fail(where(command) + ": cannot write dump " + path);
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessRunner::expectScene(const ScriptCommand& command) {
+    const std::string running = traceNameOf(Director::instance().getRunningScene());
+    if (running != command.name) {
+        fail(where(command) + ": expected the scene " + command.name + ", the running scene is " + running);
+        return false;
+    }
+    return true;
 }
 
 bool HeadlessRunner::saveScreenshot(const ScriptCommand& command) {
@@ -182,6 +267,29 @@ bool HeadlessRunner::execute(const ScriptCommand& command) {
         return true;
     case ScriptCommandKind::AdEvent:
         Application::getInstance().deliverAdvertisingEvent(command.name);
+        return true;
+    case ScriptCommandKind::TapNode:
+    case ScriptCommandKind::DownNode: {
+        std::optional<SeenNode> node = findNode(command, command.node);
+        if (!node) {
+            return false;
+        }
+        const Vec2 point = node->box.center();
+        director.handleTouch(TouchPhase::Began, point, 0);
+        if (command.kind == ScriptCommandKind::TapNode) {
+            advanceFrames(1);
+            director.handleTouch(TouchPhase::Ended, point, 0);
+        }
+        return true;
+    }
+    case ScriptCommandKind::DragNode:
+        return dragNode(command);
+    case ScriptCommandKind::Dump:
+        return saveDump(command);
+    case ScriptCommandKind::ExpectScene:
+        return expectScene(command);
+    case ScriptCommandKind::Log:
+        EventTrace::record("note", command.name);
         return true;
     case ScriptCommandKind::Quit:
         return true;

@@ -2,10 +2,12 @@
 // Runs the game (or the demo scene) without a window: fixed steps of 1/60 s, touches and
 // lifecycle events from a script, screenshots of the frame as PNG files.
 
-#include "host/common/HostContext.h"
+#include "host/common/GameLink.h"
+#include "host/common/HostOptions.h"
 #include "host/headless/Script.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sparkle {
@@ -30,6 +32,13 @@ private:
     bool execute(const ScriptCommand& command);
     void advanceFrames(int64_t frames);
     bool saveScreenshot(const ScriptCommand& command);
+    // Touches addressed to nodes, the scene dump and the scene check.
+    std::optional<SeenNode> findNode(const ScriptCommand& command, const NodeSelector& selector) const;
+    bool dragNode(const ScriptCommand& command);
+    bool saveDump(const ScriptCommand& command);
+    bool expectScene(const ScriptCommand& command);
+    // "SCRIPT:LINE"
+    std::string where(const ScriptCommand& command) const;
     void fail(const std::string& message) const;
 
     const HostOptions& options_;

@@ -38,11 +38,31 @@ bool parseCount(std::string_view word, int& out) {
     return error == std::errc() && rest == end;
 }
 
+// A comment starts at a "#" that begins a word, so "#K" inside a selector is no comment.
+std::string_view withoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
+}
+
 struct LineParser {
     const std::string& source;
     int line;
     std::string_view command;
     std::vector<std::string_view> arguments;
+    // The line after the command word, as written.
+    std::string_view rest;
     std::string error;
 
     bool fail(const std::string& what) {
@@ -62,6 +82,48 @@ struct LineParser {
         if (!parseNumber(arguments[index], out)) {
             return fail(std::string(command) + ": " + what + " is not a number: '" +
                         std::string(arguments[index]) + "'");
+        }
+        return true;
+    }
+
+    bool selector(size_t index, NodeSelector& out) {
+        Result<NodeSelector> parsed = parseNodeSelector(arguments[index]);
+        if (!parsed) {
+            return fail(std::string(command) + ": bad selector '" + std::string(arguments[index]) +
+                        "': " + parsed.error());
+        }
+        out = std::move(parsed.value());
+        return true;
+    }
+
+    // A file name with the given suffix, written into the screenshot folder.
+    bool fileName(size_t index, const std::string& suffix, std::string& out) {
+        out = std::string(arguments[index]);
+        if (out.size() <= suffix.size() ||
+            out.compare(out.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return fail(std::string(command) + ": the name must end in " + suffix + ": '" + out + "'");
+        }
+        if (out.find('/') != std::string::npos) {
+            return fail(std::string(command) + ": the name is a file name, not a path: '" + out + "'");
+        }
+        return true;
+    }
+
+    // STEPS and SECONDS of a drag, from `index` on.
+    bool dragTiming(size_t index, ScriptCommand& result) {
+        result.count = DRAG_DEFAULT_STEPS;
+        result.seconds = DRAG_DEFAULT_SECONDS;
+        if (arguments.size() > index && (!parseCount(arguments[index], result.count) || result.count < 1)) {
+            return fail(std::string(command) + ": STEPS must be a whole number, 1 or more: '" +
+                        std::string(arguments[index]) + "'");
+        }
+        if (arguments.size() > index + 1) {
+            if (!number(index + 1, "SECONDS", result.seconds)) {
+                return false;
+            }
+            if (result.seconds < 0) {
+                return fail(std::string(command) + ": seconds must not be negative");
+            }
         }
         return true;
     }
@@ -112,40 +174,47 @@ struct LineParser {
         }
         if (command == "drag") {
             result.kind = ScriptCommandKind::Drag;
-            if (!expectArguments(4, 6, "X1 Y1 X2 Y2 [STEPS [SECONDS]]") || !point(0, result.point) ||
-                !point(2, result.end)) {
-                return false;
-            }
-            result.count = DRAG_DEFAULT_STEPS;
-            result.seconds = DRAG_DEFAULT_SECONDS;
-            if (arguments.size() >= 5 && (!parseCount(arguments[4], result.count) || result.count < 1)) {
-                return fail("drag: STEPS must be a whole number, 1 or more: '" + std::string(arguments[4]) +
-                            "'");
-            }
-            if (arguments.size() == 6) {
-                if (!number(5, "SECONDS", result.seconds)) {
-                    return false;
-                }
-                if (result.seconds < 0) {
-                    return fail("drag: seconds must not be negative");
-                }
-            }
-            return true;
+            return expectArguments(4, 6, "X1 Y1 X2 Y2 [STEPS [SECONDS]]") && point(0, result.point) &&
+                   point(2, result.end) && dragTiming(4, result);
         }
         if (command == "screenshot") {
             result.kind = ScriptCommandKind::Screenshot;
-            if (!expectArguments(1, 1, "NAME.png")) {
+            return expectArguments(1, 1, "NAME.png") && fileName(0, ".png", result.name);
+        }
+        if (command == "dump") {
+            result.kind = ScriptCommandKind::Dump;
+            return expectArguments(1, 1, "NAME.json") && fileName(0, ".json", result.name);
+        }
+        if (command == "tap-node" || command == "down-node") {
+            result.kind = command == "tap-node" ? ScriptCommandKind::TapNode : ScriptCommandKind::DownNode;
+            return expectArguments(1, 1, "SEL") && selector(0, result.node);
+        }
+        if (command == "drag-node") {
+            result.kind = ScriptCommandKind::DragNode;
+            if (!expectArguments(3, 5, "SEL X2 Y2 [STEPS [SECONDS]] or SEL to SEL2 [STEPS [SECONDS]]") ||
+                !selector(0, result.node)) {
+                return false;
+            }
+            if (arguments[1] == "to") {
+                result.endNode.emplace();
+                return selector(2, *result.endNode) && dragTiming(3, result);
+            }
+            return point(1, result.end) && dragTiming(3, result);
+        }
+        if (command == "expect-scene") {
+            result.kind = ScriptCommandKind::ExpectScene;
+            if (!expectArguments(1, 1, "NAME")) {
                 return false;
             }
             result.name = std::string(arguments[0]);
-            const std::string suffix = ".png";
-            if (result.name.size() <= suffix.size() ||
-                result.name.compare(result.name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                return fail("screenshot: the name must end in .png: '" + result.name + "'");
+            return true;
+        }
+        if (command == "log") {
+            result.kind = ScriptCommandKind::Log;
+            if (arguments.empty()) {
+                return fail("log takes TEXT, got nothing");
             }
-            if (result.name.find('/') != std::string::npos) {
-                return fail("screenshot: the name is a file name, not a path: '" + result.name + "'");
-            }
+            result.name = std::string(rest);
             return true;
         }
         if (command == "ad-event") {
@@ -185,14 +254,14 @@ Result<Script> parseScript(std::string_view text, const std::string& sourceName)
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
+        line = withoutComment(line);
         std::vector<std::string_view> words = splitWords(line);
         if (words.empty()) {
             continue;
         }
-        LineParser parser{sourceName, lineNumber, words.front(), {words.begin() + 1, words.end()}, {}};
+        const std::string_view rest = trimmed(
+            line.substr(static_cast<size_t>(words.front().data() + words.front().size() - line.data())));
+        LineParser parser{sourceName, lineNumber, words.front(), {words.begin() + 1, words.end()}, rest, {}};
         ScriptCommand command;
         if (!parser.parse(command)) {
             return Error{parser.error};

@@ -5,6 +5,7 @@
 #include "host/common/DemoScene.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,23 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
                                 "screenshot end.png\n");
 }
 
+TEST_F(HeadlessRunTest, ScriptsDumpTheSceneCheckItAndLeaveNotesInTheTrace) {
+    const std::string events = (dir / "events.txt").string();
+    RunResult result = run("expect-scene demo\n"
+                           "log the demo, then a touch on its topmost sprite\n"
+                           "tap-node class=Sprite\n"
+                           "dump demo.json\n",
+                           "--screenshots '" + (dir / "shots").string() + "' --events '" + events + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(readFile(events), "scene demo\n"
+                                "note the demo, then a touch on its topmost sprite\n");
+    const nlohmann::json dump = nlohmann::json::parse(readFile(dir / "shots/demo.json"));
+    EXPECT_EQ(dump["scene"], "demo");
+    EXPECT_EQ(dump["frame"], 1);
+    EXPECT_EQ(dump["root"]["class"], "Scene");
+    EXPECT_EQ(dump["root"]["children"][0]["class"], "ColorLayer");
+}
+
 TEST_F(HeadlessRunTest, NothingMovesWhileInTheBackground) {
     struct Case {
         const char* between;
@@ -164,6 +182,16 @@ TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
         {"wait 1\n", "--events '" + blocked + "'", 2, "cannot write event trace " + blocked},
         {"wait 1\nscreenshot s.png\n", "--screenshots '" + (dir / "a-file").string() + "'", 1,
          scriptPath + ":2: cannot save screenshot " + (dir / "a-file/s.png").string()},
+        {"wait 1\ntap-node tag=12345\n", "", 1, scriptPath + ":2: no shown node matches tag=12345"},
+        {"drag-node class=Sprite to picture=none.png#2\n", "", 1,
+         scriptPath + ":1: no shown node matches picture=none.png#2"},
+        {"wait 1\n\ndown-node tag=1,size=2\n", "", 1,
+         scriptPath +
+             ":3: down-node: bad selector 'tag=1,size=2': expected picture=NAME, tag=N or class=NAME, got "
+             "'size=2'"},
+        {"dump d.json\n", "--screenshots '" + (dir / "a-file").string() + "'", 1,
+         scriptPath + ":1: cannot write dump " + (dir / "a-file/d.json").string()},
+        {"expect-scene home\n", "", 1, scriptPath + ":1: expected the scene home, the running scene is demo"},
     };
     for (const Case& c : cases) {
         RunResult result = run(c.script, c.arguments);

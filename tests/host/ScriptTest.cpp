@@ -55,6 +55,44 @@ TEST(Script, ParsesEveryCommandWithItsArguments) {
     EXPECT_EQ(c[13].kind, ScriptCommandKind::Quit);
 }
 
+TEST(Script, ParsesTouchesByNodeDumpsChecksAndNotes) {
+    const char* text = "tap-node picture=home/2.png\n"
+                       "down-node class=ToolLayer,tag=7#2   # the second, topmost first\n"
+                       "drag-node tag=3 100 200.5\n"
+                       "drag-node class=ToolLayer to picture=spa/face.png 5 1.5\n"
+                       "dump home.json\n"
+                       "expect-scene characters2\n"
+                       "log  soap to her cheek, step#1 of 3 # done\n";
+    Result<Script> script = parseScript(text, "s.txt");
+    ASSERT_TRUE(script.ok()) << script.error();
+    const std::vector<ScriptCommand>& c = script.value().commands;
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[0].kind, ScriptCommandKind::TapNode);
+    EXPECT_EQ(c[0].node.picture, "home/2.png");
+    EXPECT_EQ(c[0].node.text, "picture=home/2.png");
+    EXPECT_EQ(c[1].kind, ScriptCommandKind::DownNode);
+    EXPECT_EQ(c[1].node.className, "ToolLayer");
+    EXPECT_EQ(c[1].node.tag, 7);
+    EXPECT_EQ(c[1].node.index, 2);
+    EXPECT_EQ(c[2].kind, ScriptCommandKind::DragNode);
+    EXPECT_EQ(c[2].node.tag, 3);
+    EXPECT_EQ(c[2].end, Vec2(100, 200.5f));
+    EXPECT_FALSE(c[2].endNode);
+    EXPECT_EQ(c[2].count, DRAG_DEFAULT_STEPS);
+    EXPECT_DOUBLE_EQ(c[2].seconds, DRAG_DEFAULT_SECONDS);
+    ASSERT_TRUE(c[3].endNode);
+    EXPECT_EQ(c[3].endNode->picture, "spa/face.png");
+    EXPECT_EQ(c[3].count, 5);
+    EXPECT_DOUBLE_EQ(c[3].seconds, 1.5);
+    EXPECT_EQ(c[4].kind, ScriptCommandKind::Dump);
+    EXPECT_EQ(c[4].name, "home.json");
+    EXPECT_EQ(c[5].kind, ScriptCommandKind::ExpectScene);
+    EXPECT_EQ(c[5].name, "characters2");
+    EXPECT_EQ(c[6].kind, ScriptCommandKind::Log);
+    EXPECT_EQ(c[6].name, "soap to her cheek, step#1 of 3");
+    EXPECT_EQ(c[6].line, 7);
+}
+
 TEST(Script, MalformedLinesAreReportedWithFileAndLine) {
     struct Case {
         const char* text;
@@ -83,6 +121,31 @@ TEST(Script, MalformedLinesAreReportedWithFileAndLine) {
         {"ad-event", "s.txt:1: ad-event takes NAME, got 0 arguments"},
         {"quit now", "s.txt:1: quit takes no arguments, got 1 argument"},
         {"Tap 1 2", "s.txt:1: unknown command 'Tap'"},
+        {"tap-node", "s.txt:1: tap-node takes SEL, got 0 arguments"},
+        {"tap-node tag=1 tag=2", "s.txt:1: tap-node takes SEL, got 2 arguments"},
+        {"tap-node size=3", "s.txt:1: tap-node: bad selector 'size=3': expected picture=NAME, tag=N or "
+                            "class=NAME, got 'size=3'"},
+        {"down-node tag=x", "s.txt:1: down-node: bad selector 'tag=x': tag is not a whole number: 'x'"},
+        {"tap-node class=", "s.txt:1: tap-node: bad selector 'class=': class has no value"},
+        {"tap-node tag=1,", "s.txt:1: tap-node: bad selector 'tag=1,': expected picture=NAME, tag=N or "
+                            "class=NAME, got ''"},
+        {"tap-node tag=1#0",
+         "s.txt:1: tap-node: bad selector 'tag=1#0': #K must be a whole number, 1 or more: '#0'"},
+        // A "#" that starts a word starts a comment.
+        {"tap-node #2", "s.txt:1: tap-node takes SEL, got 0 arguments"},
+        {"tap-node tag=1#",
+         "s.txt:1: tap-node: bad selector 'tag=1#': #K must be a whole number, 1 or more: '#'"},
+        {"drag-node tag=1 5", "s.txt:1: drag-node takes SEL X2 Y2 [STEPS [SECONDS]] or SEL to SEL2 [STEPS "
+                              "[SECONDS]], got 2 arguments"},
+        {"drag-node tag=1 to tag 4",
+         "s.txt:1: drag-node: bad selector 'tag': expected picture=NAME, tag=N or "
+         "class=NAME, got 'tag'"},
+        {"drag-node tag=1 1 2 0", "s.txt:1: drag-node: STEPS must be a whole number, 1 or more: '0'"},
+        {"drag-node tag=1 up 2", "s.txt:1: drag-node: X is not a number: 'up'"},
+        {"dump home.png", "s.txt:1: dump: the name must end in .json: 'home.png'"},
+        {"dump a/home.json", "s.txt:1: dump: the name is a file name, not a path: 'a/home.json'"},
+        {"expect-scene", "s.txt:1: expect-scene takes NAME, got 0 arguments"},
+        {"log # nothing", "s.txt:1: log takes TEXT, got nothing"},
     };
     for (const Case& c : cases) {
         Result<Script> script = parseScript(c.text, "s.txt");

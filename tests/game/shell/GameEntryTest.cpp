@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "game/shell/Globals.h"
+#include "host/common/HostOptions.h"
 #include "native/AdsPopupManager.h"
 #include "native/Utils.h"
 
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()).ok());
         Director::reset();
         Director::instance().setFrameSize(frameSizeInPixels(options.device, options.landscape));
-        runGame(HostContext{options, Director::instance(), Application::getInstance()});
+        runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
     }
     bool logged(const std::string& line) const {
         const auto& lines = log.lines();

@@ -1,0 +1,40 @@
+#pragma once
+// What a host hands the game when it starts it: the part of its options the game acts on, the
+// director, the application object whose lifecycle hooks the game installs and the host's alert
+// boxes. It sits in the native part, below both, so that the game knows no host.
+
+#include <memory>
+#include <string>
+
+namespace sparkle {
+
+class Director;
+class Application;
+class MessageBoxPresenter;
+
+enum class HostDevice { IPhone4, IPhone5, IPad, Android };
+enum class HostPlatform { Desktop, IOS, Android };
+
+// The host's options that the game reads.
+struct LaunchOptions {
+    bool headless = false;
+    HostDevice device = HostDevice::IPhone5;
+    HostPlatform platform = HostPlatform::Desktop;
+    // The more-games feed's address; empty: no feed.
+    std::string feedURL;
+    // Where the photo album copies saved pictures; empty: the platform's own.
+    std::string album;
+};
+
+struct HostContext {
+    LaunchOptions options;
+    Director& director;
+    Application& application;
+    // The host's own alert boxes (a real window's); null: boxes close at once.
+    std::shared_ptr<MessageBoxPresenter> messageBoxes = nullptr;
+};
+
+// The game's entry, which a host calls once its engine is set up.
+using GameEntry = void (*)(const HostContext& context);
+
+} // namespace sparkle
