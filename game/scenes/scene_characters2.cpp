@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/scenes/ChoiceLayout.h"
 #include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_dress.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
 #include "game/shell/loadings/VESKOR/scene_loading.h"
@@ -51,8 +52,9 @@ void openChosenActivity() {
         lists = config_preload::makeup();
         break;
     case 3:
-        lists = config_preload::dress();
-        break;
+        // No makeup before: the plain variant, with the character's own earrings and necklace.
+        scene_loading::replaceWith(config_preload::dress(), [] { return scene_dress::create(); });
+        return;
     default:
         return;
     }

@@ -142,11 +142,13 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const char* scene;
         const char* model;
         const char* folder;
+        // Stand-ins name the activity; the real dress-up scene takes no touch for its first 1.7 s.
+        bool standIn;
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa"},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup"},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress"},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", true},
+        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", true},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -169,11 +171,13 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const std::string model = std::string(c.folder) + "/model/";
         EXPECT_TRUE(TextureCache::getInstance().textureForKey(model + "2.png")) << model;
         EXPECT_FALSE(TextureCache::getInstance().textureForKey(model + "1.png")) << model;
-        auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
+        if (c.standIn) {
+            auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
+        }
 
-        wait(0.2f);
+        wait(c.standIn ? 0.2f : 1.8f);
         tap(centreOf(scene_activity::HOME_TAG));
         ASSERT_TRUE(waitForScene("home"));
         EXPECT_EQ(__G__characterId, 1);
