@@ -2,10 +2,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/scenes/ChoiceLayout.h"
-#include "game/scenes/scene_activity.h"
-#include "game/scenes/scene_spa.h"
-#include "game/scenes/scene_makeup.h"
 #include "game/scenes/scene_dress.h"
+#include "game/scenes/scene_makeup.h"
+#include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
 #include "game/shell/loadings/VESKOR/scene_loading.h"

@@ -11,8 +11,8 @@
 #include "game/kit/config_bench.h"
 #include "game/kit/config_tools.h"
 #include "game/kit/toolsFunc.h"
-#include "game/scenes/scene_activity.h"
-#include "game/scenes/scene_home.h"
+#include "game/scenes/scene_makeup.h"
+#include "game/scenes/scene_show.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -431,12 +431,11 @@ void doneHandler(const State& state) {
         return;
     }
     __G__dressup2showLayer = model;
-    Director::instance().replaceScene(createShowStandIn(), DONE_FADE_SECONDS);
+    Director::instance().replaceScene(scene_show::create(), DONE_FADE_SECONDS);
 }
 
 void returnHandler() {
-    // The makeup scene joins here once it is part of the game; until then its stand-in.
-    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_activity::create(2); });
+    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
 }
 
 void resetHandler(const State& state) {
@@ -613,46 +612,6 @@ std::shared_ptr<Scene> create() {
 
     auto scene = Scene::create();
     scene->setName("dress");
-    scene->addChild(root);
-    return scene;
-}
-
-std::shared_ptr<Scene> createShowStandIn() {
-    auto root = Layer::create();
-    auto background = Sprite::create(backgroundPicture());
-    background->setAnchorPoint({0, 0});
-    background->setPosition(__G__canvasOrigin);
-    root->addChild(background, 0);
-
-    ButtonLayer::classDefaultTouchSound = "sfx/common/menu-item-click.mp3";
-    auto home = ButtonLayer::create("menu/home.png");
-    ButtonLayer::classDefaultTouchSound.clear();
-    const Size homeSize = home->getContentSize();
-    home->setPosition(__G__canvasOrigin.x + 20 + homeSize.width / 2,
-                      __G__canvasOrigin.y + __G__canvasSize.height - 20 - homeSize.height / 2);
-    home->minClickInterval = 1.0f;
-    home->clickHandler = [](ButtonLayer&) {
-        scene_loading::replaceWith(config_preload::home(), [] { return scene_home::create(); });
-    };
-    root->addChild(home, 3, scene_activity::HOME_TAG);
-    home->setTouchPriority(1);
-    root->addToTouchResponders(home);
-
-    // The dressed character arrives as she left the dress-up scene, shown where she stood.
-    root->onEnterReplacement = [](Layer& layer) {
-        std::shared_ptr<Layer> model = __G__dressup2showLayer;
-        __G__dressup2showLayer.reset();
-        if (!model) {
-            cclog("show: no dressed character to take over");
-            return;
-        }
-        model->removeFromParent(false);
-        layer.addChild(model, 1, MODEL_LAYER_TAG);
-    };
-    root->enableTouchDispatching(true);
-
-    auto scene = Scene::create();
-    scene->setName("show");
     scene->addChild(root);
     return scene;
 }

@@ -85,9 +85,5 @@ CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style);
 // A new dress-up scene for the current __G__characterId.
 std::shared_ptr<Scene> create();
 
-// Until the show stage joins the game: a scene that takes the dressed model layer out of
-// __G__dressup2showLayer and shows it, with a home button.
-std::shared_ptr<Scene> createShowStandIn();
-
 } // namespace scene_dress
 } // namespace sparkle

@@ -8,7 +8,8 @@
 #include "game/kit/config_bench.h"
 #include "game/kit/config_tools.h"
 #include "game/kit/toolsFunc.h"
-#include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_dress.h"
+#include "game/scenes/scene_spa.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -293,12 +294,12 @@ void onDone(MakeupState& state) {
     __G__makeup2dressupLayer = state.upper.lock();
     __G__makeup2dressupLayer1 = state.face.lock();
     __G__makeup2dressupLayer2 = state.necklace.lock();
-    scene_loading::replaceWith(config_preload::dress(), [] { return scene_activity::create(3); });
+    scene_loading::replaceWith(config_preload::dress(), [] { return scene_dress::create(); });
 }
 
 void onReturn() {
     cclog("returnHandler");
-    scene_loading::replaceWith(config_preload::spa(), [] { return scene_activity::create(1); });
+    scene_loading::replaceWith(config_preload::spa(), [] { return scene_spa::create(); });
 }
 
 void onReset(MakeupState& state) {

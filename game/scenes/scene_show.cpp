@@ -6,8 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "game/kit/MenuLayer.h"
 #include "game/kit/config_popup.h"
-#include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_home.h"
+#include "game/scenes/scene_makeup.h"
+#include "game/scenes/scene_spa.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -70,12 +72,12 @@ void savePicture(Layer& button) {
 }
 
 // Each activity starts again without the dressed character, to the game's own music.
-Tap startActivity(int activity, PreloadLists (*lists)()) {
-    return [activity, lists](Layer&) {
+Tap startActivity(PreloadLists (*lists)(), std::shared_ptr<Scene> (*createScene)()) {
+    return [lists, createScene](Layer&) {
         AudioEngine& audio = AudioEngine::getInstance();
         audio.stopBackgroundMusic();
         audio.playBackgroundMusic(kBackgroundMusic, true);
-        scene_loading::replaceWith(lists(), [activity] { return scene_activity::create(activity); });
+        scene_loading::replaceWith(lists(), createScene);
     };
 }
 
@@ -98,11 +100,11 @@ std::vector<ButtonEntry> buttonEntries() {
         {"menu/4.png", RATE_TAG, Vec2{rate, __G__iOSValue(145.0f, 215.0f, 155.0f)}, 0, rateUs},
         {"menu/5.png", SAVE_TAG, __G__iOSValue(Vec2{20, 15}, Vec2{20, 20}, Vec2{20, 15}), 0, savePicture},
         {"menu/spa.png", SPA_TAG, Vec2{right, __G__iOSValue(800.0f, 960.0f, 870.0f)},
-         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(1, config_preload::spa)},
+         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(config_preload::spa, scene_spa::create)},
         {"menu/makeup.png", MAKEUP_TAG, Vec2{right, __G__iOSValue(670.0f, 825.0f, 735.0f)},
-         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(2, config_preload::makeup)},
+         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(config_preload::makeup, scene_makeup::create)},
         {"menu/dress.png", DRESS_TAG, Vec2{right, __G__iOSValue(540.0f, 690.0f, 600.0f)},
-         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(3, config_preload::dress)},
+         ACTIVITY_MIN_CLICK_INTERVAL, startActivity(config_preload::dress, scene_dress::create)},
     };
 }
 

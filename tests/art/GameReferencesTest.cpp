@@ -186,13 +186,6 @@ struct JoinedKey {
 // Names built by joining pieces, keyed by the expression that builds them. The values list what
 // the expression can build, read from the code around it.
 const std::map<JoinedKey, std::vector<std::string>> joinedNames = {
-    // The activity's background (1 dress-up, 2 spa and makeup) and its chosen character.
-    {{"game/scenes/scene_activity.cpp",
-      R"("backgrounds/" + std::to_string(chosen.background) + "-" + device + ".png")"},
-     {"backgrounds/{1,2}-{i4,i5,ipad}.png"}},
-    {{"game/scenes/scene_activity.cpp",
-      R"("characters/" + std::to_string(activity >= 1 && activity <= 3 ? activity : 1) + "/" + std::to_string(picture) + ".png")"},
-     {"characters/{1..3}/{1..3}.png"}},
     // The second choice screen: activity 1-3, picture 1-3.
     {{"game/scenes/scene_characters2.cpp",
       R"("characters/" + std::to_string(__G__sceneId) + "/" + std::to_string(entry.picture) + ".png")"},

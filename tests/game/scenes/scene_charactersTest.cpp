@@ -1,8 +1,7 @@
 #include "game/scenes/scene_characters.h"
 
 #include "OpeningFixture.h"
-#include "engine/text/Label.h"
-#include "game/scenes/scene_activity.h"
+#include "game/kit/config_bench.h"
 #include "game/scenes/scene_characters2.h"
 #include "game/scenes/scene_home.h"
 #include "game/widgets/SpriteLayer.h"
@@ -142,13 +141,12 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const char* scene;
         const char* model;
         const char* folder;
-        bool standIn; // a stand-in names the activity and character
         float settle; // the scene takes touches after this long
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", false, 0.2f},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", false, 1.8f},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false, 1.8f},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", 0.2f},
+        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", 1.8f},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -171,14 +169,8 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const std::string model = std::string(c.folder) + "/model/";
         EXPECT_TRUE(TextureCache::getInstance().textureForKey(model + "2.png")) << model;
         EXPECT_FALSE(TextureCache::getInstance().textureForKey(model + "1.png")) << model;
-        if (c.standIn) {
-            auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
-            ASSERT_TRUE(text);
-            EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
-        }
-
         wait(c.settle);
-        tap(centreOf(scene_activity::HOME_TAG));
+        tap(centreOf(config_bench::_tagHome));
         ASSERT_TRUE(waitForScene("home"));
         EXPECT_EQ(__G__characterId, 1);
     }
