@@ -191,7 +191,7 @@ std::string hostUsage(const std::string& program) {
            "  wait S | frames N | down X Y | move X Y | up X Y | cancel X Y | tap X Y\n"
            "  drag X1 Y1 X2 Y2 [STEPS [SECONDS]] | screenshot NAME.png\n"
            "  background | foreground | ad-event NAME | quit\n"
-           "Without --script or --seconds, a headless run plays a short built-in demo script.\n";
+           "Without --script or --seconds, a headless run plays the whole game once (the built-in demo).\n";
 }
 
 Size frameSizeInPixels(HostDevice device, bool landscape) {

@@ -18,16 +18,102 @@
 
 namespace sparkle {
 
-// Its points stay inside the smallest visible area, 640 x 360 (a landscape Android screen).
-const char* const BUILT_IN_DEMO_SCRIPT = "# the built-in demo\n"
-                                         "wait 0.5\n"
-                                         "screenshot demo-1.png\n"
-                                         "drag 120 80 520 300 30 1.0\n"
-                                         "wait 0.5\n"
-                                         "screenshot demo-2.png\n"
-                                         "tap 320 180\n"
-                                         "wait 1\n"
-                                         "screenshot demo-3.png\n";
+// Every touch is addressed to what is on screen, so the one script plays on every device class;
+// the one point it names lies inside the smallest portrait canvas (640 x 960).
+const char* const BUILT_IN_DEMO_SCRIPT =
+    R"(# the built-in demo: the whole game once, a screenshot of every scene
+wait 2.5
+expect-scene home
+screenshot demo-home.png
+tap-node class=ButtonLayer,picture=home/2.png
+wait 0.3
+screenshot demo-loading.png
+wait 1.7
+expect-scene characters
+tap-node picture=characters/scene/1.png
+wait 1.2
+screenshot demo-characters.png
+tap-node picture=menu/1b.png
+wait 2
+expect-scene characters2
+tap-node picture=characters/1/1.png
+wait 1.2
+screenshot demo-characters2.png
+tap-node picture=menu/1b.png
+wait 3
+expect-scene spa
+drag-node class=ToolLayer,tag=1,picture=spa/tools/1c.png to tag=53 20 0.6
+wait 0.6
+screenshot demo-spa.png
+tap-node picture=menu/1b.png
+wait 1.2
+drag-node class=ToolLayer,tag=2,picture=spa/tools/2b.png to tag=53 20 0.6
+wait 0.6
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 3.5
+expect-scene makeup
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=makeup/7.png
+wait 0.5
+tap-node picture=makeup/icons/lipstick/5.png
+wait 0.6
+drag-node picture=makeup/7b/5.png to tag=207 20 0.5
+wait 0.5
+screenshot demo-makeup.png
+tap-node picture=menu/1b.png
+wait 3.5
+expect-scene dress
+tap-node picture=dress/3.png
+wait 0.6
+tap-node picture=dress/icons/dress/5.png
+wait 0.8
+screenshot demo-dress.png
+tap-node picture=menu/1b.png
+wait 1.2
+tap-node picture=menu/1b.png
+wait 1
+expect-scene show
+drag-node picture=dress/model/3.png 330 470 20 0.6
+wait 0.5
+screenshot demo-show.png
+tap-node picture=menu/5.png
+wait 0.5
+screenshot demo-save.png
+tap-node picture=menu/share/2.png
+wait 1
+screenshot demo-saved.png
+tap-node picture=menu/2.png
+wait 2.5
+expect-scene home
+screenshot demo-home-again.png
+)";
+
+// The demo scene's own: a drag across it and screenshots along the way. Its points stay inside
+// the smallest visible area, 640 x 360 (a landscape Android screen).
+const char* const DEMO_SCENE_SCRIPT = "# the demo scene\n"
+                                      "wait 0.5\n"
+                                      "screenshot demo-1.png\n"
+                                      "drag 120 80 520 300 30 1.0\n"
+                                      "wait 0.5\n"
+                                      "screenshot demo-2.png\n"
+                                      "tap 320 180\n"
+                                      "wait 1\n"
+                                      "screenshot demo-3.png\n";
 
 void HeadlessRunner::fail(const std::string& message) const {
     std::fprintf(stderr, "sparkle-salon: %s\n", message.c_str());
@@ -72,7 +158,8 @@ int HeadlessRunner::run(GameEntry entry) {
         wait.seconds = *options_.seconds;
         script = Script{{wait}};
     } else {
-        script = parseScript(BUILT_IN_DEMO_SCRIPT, "built-in demo");
+        const bool game = entry && !options_.demo;
+        script = parseScript(game ? BUILT_IN_DEMO_SCRIPT : DEMO_SCENE_SCRIPT, "built-in demo");
     }
     if (!script) {
         fail(script.error());

@@ -14,9 +14,10 @@ namespace sparkle {
 
 inline constexpr float HEADLESS_STEP = 1.0f / 60.0f;
 
-// The commands a plain `--headless` run without a script plays: a few seconds of the first
-// scene, a drag across it and screenshots along the way.
+// The commands a plain `--headless` run without a script plays: the whole game once, with a
+// screenshot of every scene; with the demo scene instead of the game, a drag across it.
 extern const char* const BUILT_IN_DEMO_SCRIPT;
+extern const char* const DEMO_SCENE_SCRIPT;
 
 class HeadlessRunner {
 public:

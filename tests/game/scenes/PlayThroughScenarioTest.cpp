@@ -1,0 +1,186 @@
+// The whole game through the real program, headless: the play-through script on every device
+// class and the built-in demo, read back from the event trace, the log, the album and the
+// screenshots.
+
+#include "engine/render/Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace sparkle {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines readLines(const std::filesystem::path& path) {
+    Lines lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Lines withPrefix(const Lines& lines, const std::string& prefix) {
+    Lines found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return found;
+}
+
+long countOf(const Lines& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+// From the first `from` to the first `to` after it (the end when there is none).
+Lines between(const Lines& lines, const std::string& from, const std::string& to) {
+    auto begin = std::find(lines.begin(), lines.end(), from);
+    auto end = begin == lines.end() ? begin : std::find(begin + 1, lines.end(), to);
+    return Lines(begin, end);
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+// Lines of a run that went wrong somewhere: an error handler's trace or a complaint.
+Lines troubleIn(const Lines& log) {
+    const std::regex trouble("(-{40})|.*([Ee]rror|[Cc]annot|[Mm]issing|[Ff]ail|[Uu]nknown|sparkle-salon:).*");
+    Lines found;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(found),
+                 [&trouble](const std::string& line) { return std::regex_match(line, trouble); });
+    return found;
+}
+
+struct Device {
+    const char* name;
+    int shotWidth; // the saved picture, in pixels
+    int shotHeight;
+};
+const Device kDevices[] = {{"iphone4", 640, 960}, {"iphone5", 640, 1136}, {"ipad", 1536, 2048}};
+
+class PlayThroughScenarioTest : public testing::Test {
+protected:
+    PlayThroughScenarioTest() {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "play-through-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+    }
+    ~PlayThroughScenarioTest() override { std::filesystem::remove_all(dir); }
+
+    // The program's exit status; `script` empty plays the built-in demo.
+    int run(const std::string& script, const std::string& device) {
+        std::filesystem::remove_all(dir / "writable");
+        std::filesystem::remove_all(dir / "shots");
+        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM +
+                              "' --headless --platform ios --device " + device + " --writable '" +
+                              (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() +
+                              "' --events '" + (dir / "events.txt").string() + "'";
+        if (!script.empty()) {
+            command += std::string(" --script '") + SPARKLE_SCENARIOS + "/" + script + "'";
+        }
+        command += " > '" + (dir / "log.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        log = readLines(dir / "log.txt");
+        events = readLines(dir / "events.txt");
+        return status;
+    }
+
+    // The album's one picture, read back; its size is checked by the caller.
+    std::shared_ptr<Image> onlyAlbumPicture() const {
+        const auto pictures = filesIn(dir / "writable" / "album");
+        EXPECT_EQ(pictures.size(), 1u);
+        if (pictures.size() != 1) {
+            return nullptr;
+        }
+        auto picture = loadImage(pictures.front().string());
+        EXPECT_TRUE(picture) << pictures.front();
+        return picture ? picture.value() : nullptr;
+    }
+
+    std::filesystem::path dir;
+    Lines log;
+    Lines events;
+};
+
+TEST_F(PlayThroughScenarioTest, TheWholeGamePlaysThroughOnEveryDeviceClass) {
+    const char* const shots[] = {"home.png",      "characters.png", "characters2.png", "spa-1.png",
+                                 "spa-9.png",     "makeup.png",     "dress.png",       "show.png",
+                                 "show-save.png", "show-saved.png", "spa-again.png",   "home-again.png"};
+    for (const Device& device : kDevices) {
+        SCOPED_TRACE(device.name);
+        ASSERT_EQ(run("play-through.txt", device.name), 0) << testing::PrintToString(log);
+        EXPECT_EQ(troubleIn(log), Lines{});
+        // Dress-up goes to the stage through a fade; every other change through the loading scene.
+        EXPECT_EQ(withPrefix(events, "scene "),
+                  (Lines{"scene home", "scene loading", "scene characters", "scene loading",
+                         "scene characters2", "scene loading", "scene spa", "scene loading", "scene makeup",
+                         "scene loading", "scene dress", "scene show", "scene loading", "scene spa",
+                         "scene loading", "scene home"}));
+        for (const char* shot : shots) {
+            EXPECT_GT(std::filesystem::file_size(dir / "shots" / shot), 0u) << shot;
+        }
+
+        // The stage plays its music; the drag that ends over the rate-us button opens nothing.
+        const Lines stage = between(events, "scene show", "screenshot show.png");
+        EXPECT_EQ(countOf(stage, "music \"sfx/bgs/Show_music.mp3\" loop=1"), 1);
+        EXPECT_EQ(countOf(stage, "effect \"sfx/endpage/young now.mp3\" loop=0"), 1);
+        EXPECT_EQ(countOf(stage, "effect \"sfx/common/menu-item-click.mp3\" loop=0"), 0);
+        EXPECT_EQ(countOf(stage, "ad hideBannerAd"), 0);
+
+        // One picture saved, told, and in the album at the device's pixel size.
+        EXPECT_EQ(withPrefix(events, "album-save ").size(), 1u);
+        EXPECT_EQ(
+            countOf(events,
+                    "message-box \"Photo Saved!\" \"Your image was saved to your Camera Roll!\" \"Ok\""),
+            1);
+        if (auto picture = onlyAlbumPicture()) {
+            EXPECT_EQ(picture->width(), device.shotWidth);
+            EXPECT_EQ(picture->height(), device.shotHeight);
+        }
+
+        // The spa from the stage brings the game's music back before it leaves.
+        const Lines leaving = between(events, "screenshot show-saved.png", "scene loading");
+        const auto stop = std::find(leaving.begin(), leaving.end(), "music-stop release=0");
+        const auto play = std::find(leaving.begin(), leaving.end(), "music \"sfx/bgs/BG Music.mp3\" loop=1");
+        EXPECT_NE(stop, leaving.end());
+        EXPECT_NE(play, leaving.end());
+        EXPECT_LT(stop, play);
+    }
+}
+
+TEST_F(PlayThroughScenarioTest, TheBuiltInDemoPlaysTheWholeGameAndPhotographsEveryScene) {
+    ASSERT_EQ(run("", "iphone5"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(troubleIn(log), Lines{});
+    const Lines scenes = withPrefix(events, "scene ");
+    for (const char* scene : {"scene spa", "scene makeup", "scene dress", "scene show"}) {
+        EXPECT_EQ(countOf(scenes, scene), 1) << scene;
+    }
+    const char* const shots[] = {"demo-home.png",        "demo-loading.png",   "demo-characters.png",
+                                 "demo-characters2.png", "demo-spa.png",       "demo-makeup.png",
+                                 "demo-dress.png",       "demo-show.png",      "demo-save.png",
+                                 "demo-saved.png",       "demo-home-again.png"};
+    for (const char* shot : shots) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "shots" / shot)) << shot;
+    }
+    if (auto picture = onlyAlbumPicture()) {
+        EXPECT_EQ(picture->width(), 640);
+        EXPECT_EQ(picture->height(), 1136);
+    }
+}
+
+} // namespace
+} // namespace sparkle
