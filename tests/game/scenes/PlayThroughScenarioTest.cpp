@@ -1,6 +1,6 @@
 // The whole game through the real program, headless: the play-through script on every device
-// class and the built-in demo, read back from the event trace, the log, the album and the
-// screenshots.
+// class, the built-in demo and the show stage's own scripts, read back from the event trace, the
+// log, the album and the screenshots.
 
 #include "engine/render/Codec.h"
 
@@ -180,6 +180,43 @@ TEST_F(PlayThroughScenarioTest, TheBuiltInDemoPlaysTheWholeGameAndPhotographsEve
         EXPECT_EQ(picture->width(), 640);
         EXPECT_EQ(picture->height(), 1136);
     }
+}
+
+// The script runs in well under a second of real time, so the two pictures are usually saved in
+// the same second: each still gets a file of its own.
+TEST_F(PlayThroughScenarioTest, TheStageSavesTwoPicturesInOneSecondAndADoubleTapLeavesOnce) {
+    ASSERT_EQ(run("show-stage.txt", "iphone5"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(troubleIn(log), Lines{});
+    const auto pictures = filesIn(dir / "writable" / "album");
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_NE(pictures[0], pictures[1]);
+    for (const auto& picture : pictures) {
+        EXPECT_TRUE(loadImage(picture.string())) << picture;
+    }
+    EXPECT_EQ(
+        countOf(events, "message-box \"Photo Saved!\" \"Your image was saved to your Camera Roll!\" \"Ok\""),
+        2);
+
+    const Lines leaving = between(events, "note the makeup button twice", "");
+    EXPECT_EQ(countOf(leaving, "effect \"sfx/common/menu-item-click.mp3\" loop=0"), 1);
+    EXPECT_EQ(countOf(leaving, "music-stop release=0"), 1);
+    EXPECT_EQ(countOf(leaving, "music \"sfx/bgs/BG Music.mp3\" loop=1"), 1);
+    EXPECT_EQ(withPrefix(leaving, "scene "), (Lines{"scene loading", "scene makeup"}));
+}
+
+TEST_F(PlayThroughScenarioTest, HomeFromTheStageLeavesTheMusicToTheHome) {
+    ASSERT_EQ(run("show-home.txt", "iphone5"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(troubleIn(log), Lines{});
+    const Lines fromTap = between(events, "note home", "");
+    const auto home = std::find(fromTap.begin(), fromTap.end(), "scene home");
+    ASSERT_NE(home, fromTap.end());
+    const Lines leaving(fromTap.begin(), home);
+    EXPECT_EQ(countOf(leaving, "effect \"sfx/common/menu-item-click.mp3\" loop=0"), 1);
+    // Preloading the home's music is not playing it.
+    EXPECT_EQ(withPrefix(leaving, "music ").size() + withPrefix(leaving, "music-stop").size(), 0u);
+    ASSERT_GE(fromTap.end() - home, 3);
+    EXPECT_EQ(Lines(home + 1, home + 3),
+              (Lines{"music-stop release=1", "music \"sfx/bgs/BG Music.mp3\" loop=1"}));
 }
 
 } // namespace
