@@ -5,11 +5,13 @@
 #include "engine/render/Codec.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <stdlib.h>
 #include <string>
@@ -64,6 +66,28 @@ Lines troubleIn(const Lines& log) {
     std::copy_if(log.begin(), log.end(), std::back_inserter(found),
                  [&trouble](const std::string& line) { return std::regex_match(line, trouble); });
     return found;
+}
+
+using Json = nlohmann::json;
+
+Json readJson(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return Json::parse(file, nullptr, false);
+}
+
+// The centre of the box of the first node, in drawing order, showing the picture.
+std::optional<std::pair<double, double>> centreOfPicture(const Json& node, const std::string& picture) {
+    if (node.value("picture", Json()) == picture) {
+        const Json& box = node["box"];
+        return std::make_pair(box[0].get<double>() + box[2].get<double>() / 2,
+                              box[1].get<double>() + box[3].get<double>() / 2);
+    }
+    for (const Json& child : node.value("children", Json::array())) {
+        if (auto found = centreOfPicture(child, picture)) {
+            return found;
+        }
+    }
+    return std::nullopt;
 }
 
 struct Device {
@@ -133,6 +157,17 @@ TEST_F(PlayThroughScenarioTest, TheWholeGamePlaysThroughOnEveryDeviceClass) {
         for (const char* shot : shots) {
             EXPECT_GT(std::filesystem::file_size(dir / "shots" / shot), 0u) << shot;
         }
+
+        // Dragged by her body, she follows the finger to the rate-us button and stays there.
+        const Json arrived = readJson(dir / "shots" / "show-arrived.json");
+        const Json dropped = readJson(dir / "shots" / "show.json");
+        const auto before = centreOfPicture(arrived["root"], "dress/model/3.png");
+        const auto after = centreOfPicture(dropped["root"], "dress/model/3.png");
+        const auto button = centreOfPicture(dropped["root"], "menu/4.png");
+        ASSERT_TRUE(before && after && button);
+        EXPECT_NE(*before, *after);
+        EXPECT_NEAR(after->first, button->first, 1.0);
+        EXPECT_NEAR(after->second, button->second, 1.0);
 
         // The stage plays its music; the drag that ends over the rate-us button opens nothing.
         const Lines stage = between(events, "scene show", "screenshot show.png");
