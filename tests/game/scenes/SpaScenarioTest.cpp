@@ -106,6 +106,17 @@ public:
         }
         return false;
     }
+    // Tools still held: raised to the held z-order or still holding the touch's priority.
+    std::vector<std::string> heldTools() const {
+        std::vector<std::string> held;
+        for (const Json* node : nodes_) {
+            if ((*node)["class"] == "ToolLayer" &&
+                ((*node)["z"] == 100860 || (*node)["touch"]["priority"] == 99999999)) {
+                held.push_back((*node)["picture"].is_string() ? (*node)["picture"].get<std::string>() : "?");
+            }
+        }
+        return held;
+    }
     // How many tools showing `picture` are visible.
     long toolsShown(const std::string& picture) const {
         long n = 0;
@@ -264,6 +275,17 @@ TEST_F(SpaScenarioTest, TheMasksDelayedStepsSurviveNoPageChangeAndNoSecondTap) {
 TEST_F(SpaScenarioTest, HomeThenDoneWithinATenthOfASecondMakeOneSceneChange) {
     ASSERT_EQ(run("spa-home-then-done.txt"), 0) << testing::PrintToString(log);
     EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene home"}));
+}
+
+TEST_F(SpaScenarioTest, AMinuteOfRandomDragsOverEveryPageLeavesNoToolInTheHand) {
+    ASSERT_EQ(run("spa-random.txt"), 0) << testing::PrintToString(log);
+    for (int page = 1; page <= 9; ++page) {
+        SCOPED_TRACE(page);
+        const Dump seen = dump("page-" + std::to_string(page) + ".json");
+        ASSERT_TRUE(seen.loaded());
+        EXPECT_EQ(seen.heldTools(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene makeup"}));
 }
 
 TEST_F(SpaScenarioTest, TheToolsWorkOnTheIPadToo) {
