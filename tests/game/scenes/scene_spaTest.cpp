@@ -345,6 +345,44 @@ TEST_F(SpaTest, ThePageButtonsFollowThePageFlowAndDoneGoesToTheMakeupThroughTheL
     EXPECT_EQ(scenes, (std::vector<std::string>{"scene loading", "scene makeup"}));
 }
 
+TEST_F(SpaTest, APageButtonTakesNoSecondPressWithinASecond) {
+    enterSpa(1);
+    tap(centreOf(config_bench::_tagNextBtn));
+    wait(0.5f);
+    tap(centreOf(config_bench::_tagNextBtn));
+    wait(1.2f);
+    EXPECT_EQ(config_bench::curPage, 2);
+    next();
+    EXPECT_EQ(config_bench::curPage, 3);
+}
+
+TEST_F(SpaTest, TheSceneryUnderTheSoapTakesNoTouch) {
+    enterSpa(1);
+    auto layer = root();
+    ASSERT_TRUE(layer);
+    const int from = frame;
+    // On the foam mat, clear of the dish and the soap.
+    touch(TouchPhase::Began, {215, 110});
+    frames(1);
+    for (const Vec2 point : {Vec2{220, 150}, Vec2{260, 300}, Vec2{300, 450}}) {
+        touch(TouchPhase::Moved, point);
+        frames(1);
+    }
+    touch(TouchPhase::Ended, {300, 450});
+    wait(0.6f);
+    for (const std::string& line : traceSince(from)) {
+        EXPECT_NE(line.rfind("effect \"", 0), 0u) << line;
+    }
+    const auto* tips = layer->getValue<config_bench::TipLayers>(config_bench::TIP_LAYERS_VALUE);
+    ASSERT_TRUE(tips);
+    for (const auto& weak : *tips) {
+        auto tip = weak.lock();
+        ASSERT_TRUE(tip);
+        EXPECT_FALSE(tip->isVisible());
+    }
+    EXPECT_FLOAT_EQ(share(_tagScratchSoap), 1.0f);
+}
+
 TEST_F(SpaTest, EveryToolWorksOnTheIPadFace) {
     enterSpa(2, kIPad);
     dragTip(tool(1, 2), scrub({230, 360}, {550, 680}));
