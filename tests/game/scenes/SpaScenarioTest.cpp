@@ -1,6 +1,8 @@
 // Runs the real program headless on the spa's scenario scripts and reads its dumps, log and
 // event trace: which pictures show, which sounds play, which scenes come.
 
+#include "tests/art/ArtPicture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,25 @@ long countOf(const Lines& lines, const std::string& line) {
 
 std::string effect(const std::string& sound) {
     return "effect \"" + sound + "\" loop=0";
+}
+
+// Foam-white pixels of a screenshot below the eyes, on cheeks, nose and mouth (the iPhone 5
+// class's points; the face there has no white of its own).
+long whitesUnderTheEyes(const std::filesystem::path& file) {
+    const auto picture = arttest::readPicture(file);
+    if (!picture) {
+        ADD_FAILURE() << "no screenshot " << file;
+        return -1;
+    }
+    long whites = 0;
+    for (int y = 330; y < 450; ++y) {
+        for (int x = 200; x < 480; ++x) {
+            const size_t at = (static_cast<size_t>(picture->height - 1 - y) * picture->width + x) * 4;
+            const auto* p = &picture->rgba[at];
+            whites += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    }
+    return whites;
 }
 
 // The lines between the script's notes `from` and `to`.
@@ -183,6 +204,14 @@ TEST_F(SpaScenarioTest, EveryToolDoesItsWorkWithItsSoundsAndDoneLeadsToTheMakeup
     EXPECT_EQ(countOf(events, effect("sfx/spa/8 - Eww, I really need blackhead removal!.mp3")), 1);
     EXPECT_EQ(countOf(events, effect("sfx/spa/9 - Gorgious!.mp3")), 1);
 
+    // Foam painted by the soap, then wiped by the towel.
+    const long clean = whitesUnderTheEyes(dir / "shots" / "p1-before.png");
+    const long foamed = whitesUnderTheEyes(dir / "shots" / "p1-soap.png");
+    const long wiped = whitesUnderTheEyes(dir / "shots" / "p1-towel.png");
+    EXPECT_LT(clean, 50);
+    EXPECT_GT(foamed, 1000);
+    EXPECT_LT(wiped, foamed * 6 / 10);
+
     const Dump enter = dump("enter.json");
     ASSERT_TRUE(enter.loaded());
     EXPECT_EQ(enter.eyes(), "open");
@@ -238,6 +267,9 @@ TEST_F(SpaScenarioTest, EveryToolDoesItsWorkWithItsSoundsAndDoneLeadsToTheMakeup
 
 TEST_F(SpaScenarioTest, APageChangeClearsWaterAndMasksAndKeepsHairsNoseAndBBCream) {
     ASSERT_EQ(run("spa-page-change.txt"), 0) << testing::PrintToString(log);
+    // The foam is gone with the page, and the water that the shower had left pending too.
+    EXPECT_GT(whitesUnderTheEyes(dir / "shots" / "foam.png"), 1000);
+    EXPECT_LT(whitesUnderTheEyes(dir / "shots" / "after-next.png"), 50);
     // Next pressed at once after the shower: its pending step is gone with the page.
     const Dump afterNext = dump("water-after-next.json");
     ASSERT_TRUE(afterNext.loaded());
