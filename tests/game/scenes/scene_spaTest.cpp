@@ -4,6 +4,7 @@
 #include "SpaFixture.h"
 #include "game/kit/config_bench_spa.h"
 #include "game/scenes/spa_tools.h"
+#include "game/widgets/ButtonLayer.h"
 
 namespace sparkle {
 namespace {
@@ -74,6 +75,85 @@ TEST_F(SpaTest, EnteringShowsTheFaceBlinkingWithTheFirstPageAndItsButtons) {
     for (int id = 1; id <= 3; ++id) {
         EXPECT_TRUE(onModel(dropData(1).baseTag + id));
     }
+}
+
+TEST_F(SpaTest, TheBenchHasItsFourButtonsElevenHiddenTipsAndOnePageShown) {
+    enterSpa(2);
+    struct Case {
+        int tag;
+        int priority;
+        bool shown;
+    };
+    const Case cases[] = {{config_bench::_tagPreBtn, 1, false},
+                          {config_bench::_tagNextBtn, 1, true},
+                          {config_bench::_tagDoneBtn, 1, false},
+                          {config_bench::_tagHome, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto button = root()->getChildByTag<ButtonLayer>(c.tag);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->getTouchPriority(), c.priority);
+        EXPECT_EQ(button->isVisible(), c.shown);
+        EXPECT_FLOAT_EQ(button->minClickInterval, 1.0f);
+        EXPECT_EQ(button->defaultTouchSound, "sfx/common/bottom icon click.mp3");
+    }
+    EXPECT_EQ(child(config_bench::_tagDoneBtn)->getPosition(),
+              child(config_bench::_tagNextBtn)->getPosition());
+    EXPECT_TRUE(ButtonLayer::classDefaultTouchSound.empty()) << "the bench's default ends with its build";
+    for (int page = 1; page <= 9; ++page) {
+        EXPECT_EQ(bench()->getChildByTag(1000 + page)->isVisible(), page == 1) << page;
+    }
+    EXPECT_EQ(config_bench::_tipsLayer.size(), 11u);
+    for (const auto& weak : config_bench::_tipsLayer) {
+        auto tip = weak.lock();
+        ASSERT_TRUE(tip);
+        EXPECT_FALSE(tip->isVisible());
+        EXPECT_EQ(tip->getPosition(), config_bench::_tipsLayer.front().lock()->getPosition());
+    }
+    // A tool's tip grows while it is held and shrinks when it is let go.
+    auto towelTip = config_bench::_tipsLayer[0].lock();
+    dragTip(tool(1, 1), {world({390, 500})}, false);
+    wait(0.5f);
+    EXPECT_TRUE(towelTip->isVisible());
+    EXPECT_FLOAT_EQ(towelTip->getScale(), 1.0f);
+    touch(TouchPhase::Ended, lastFinger);
+    wait(0.55f);
+    EXPECT_FLOAT_EQ(towelTip->getScale(), 0.0f);
+}
+
+TEST_F(SpaTest, AVisitAfterLeavingWithAMaskOnStartsBlinkingWithNoMasks) {
+    enterSpa(1);
+    toPage(3);
+    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    EXPECT_EQ(state->eyecount, 1);
+    pressButton(config_bench::_tagHome);
+    ASSERT_TRUE(waitForScene("home"));
+    scene_loading::replaceWith(config_preload::spa(), [] { return scene_spa::create(); });
+    ASSERT_TRUE(waitForScene("spa"));
+    wait(0.1f);
+    state = scene_spa::current();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->eyecount, 0);
+    EXPECT_TRUE(state->_canWinkEye);
+    EXPECT_EQ(eyes(), "open");
+    EXPECT_FALSE(shown(_tagEyeMaskLeft));
+    EXPECT_EQ(config_bench::curPage, 1);
+}
+
+TEST_F(SpaTest, TheBBCreamDuringABlinkLeavesTheEyeOverlayShowingBetweenBlinks) {
+    enterSpa(1);
+    toPage(9);
+    while (eyes() != "half") {
+        frames(1);
+    }
+    dragTip(tool(9, 1), {world({390, 400})});
+    wait(1.3f);
+    EXPECT_EQ(onModel(_tagFeatures)->getOpacity(), 0);
+    EXPECT_EQ(onModel(_tagFeaturesEye1)->getOpacity(), 255);
+    while (eyes() != "open") {
+        frames(1);
+    }
+    EXPECT_TRUE(shown(_tagFeaturesEye1));
 }
 
 TEST_F(SpaTest, CharacterThreeHasNoEyeOverlayWhileBlinking) {
