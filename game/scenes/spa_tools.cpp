@@ -43,14 +43,13 @@ std::shared_ptr<ToolLayer> toolOf(const SpaState& state, int page, int index) {
     return bench ? std::dynamic_pointer_cast<ToolLayer>(bench->getTool(page, index)) : nullptr;
 }
 
-std::shared_ptr<ModelScratchLayer> surfaceOf(const SpaState& state, int tag) {
-    auto model = modelOf(state);
-    return model ? model->getChildByTag<ModelScratchLayer>(tag) : nullptr;
-}
-
 template <typename T> std::shared_ptr<T> childOf(const SpaState& state, int tag) {
     auto model = modelOf(state);
     return model ? model->getChildByTag<T>(tag) : nullptr;
+}
+
+std::shared_ptr<ModelScratchLayer> surfaceOf(const SpaState& state, int tag) {
+    return childOf<ModelScratchLayer>(state, tag);
 }
 
 // The tool's "normal" picture, its hit box following it.
