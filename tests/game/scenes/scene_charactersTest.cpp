@@ -142,13 +142,13 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const char* scene;
         const char* model;
         const char* folder;
-        // Stand-ins name the activity; the real dress-up scene takes no touch for its first 1.7 s.
-        bool standIn;
+        bool standIn; // a stand-in names the activity and character
+        float settle; // the scene takes touches after this long
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", true},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", true},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", true, 0.2f},
+        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", false, 1.8f},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false, 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -177,7 +177,7 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
             EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
         }
 
-        wait(c.standIn ? 0.2f : 1.8f);
+        wait(c.settle);
         tap(centreOf(scene_activity::HOME_TAG));
         ASSERT_TRUE(waitForScene("home"));
         EXPECT_EQ(__G__characterId, 1);
