@@ -175,10 +175,11 @@ void redrawFrontHair(ScratchLayer& hair, const std::string& picture) {
 
 // ---- Entering and leaving.
 
-// Each filled slot's layer joins the model layer, shrunk onto the plain head.
+// Each filled slot's layer joins the model layer, shrunk onto the plain head, and the slot gives
+// its reference up at once: from then on the model layer is the layer's one owner.
 void adoptMadeUpLayers(SpriteLayer& model) {
     struct Slot {
-        const std::shared_ptr<Layer>& layer;
+        std::shared_ptr<Layer>& layer;
         int z;
         int tag;
     };
@@ -189,7 +190,8 @@ void adoptMadeUpLayers(SpriteLayer& model) {
     };
     const Vec2 corner = handOverPoint();
     for (const Slot& slot : slots) {
-        const std::shared_ptr<Layer>& layer = slot.layer;
+        const std::shared_ptr<Layer> layer = std::move(slot.layer);
+        slot.layer.reset();
         if (!layer || layer->getParent() == &model) {
             continue;
         }
@@ -277,7 +279,7 @@ void onEnter(const State& state, Layer& root) {
 }
 
 // The made-up layers stay where they are (inside the model layer, which may go on to the show
-// stage); only the slots' references are given up.
+// stage); a slot still filled gives its reference up.
 void onExit(const State& state) {
     __G__makeup2dressupLayer.reset();
     __G__makeup2dressupLayer1.reset();

@@ -574,7 +574,11 @@ TEST_F(SceneDressTest, TheMadeUpFaceLiesOnTheHeadAtTheHandOverScaleWithItsPaintI
         face.reset();
         necklace.reset();
         canvas.reset();
-        EXPECT_EQ(weakFace.use_count(), 2); // the model layer and the slot
+        // Adopted: the slots gave their references up, the model layer is the one owner.
+        EXPECT_FALSE(__G__makeup2dressupLayer || __G__makeup2dressupLayer1 || __G__makeup2dressupLayer2);
+        EXPECT_EQ(weakFace.use_count(), 1);
+        EXPECT_EQ(weakUpper.use_count(), 1);
+        EXPECT_EQ(weakNecklace.use_count(), 1);
         tap(centreOf(config_bench::_tagHome));
         ASSERT_TRUE(waitForScene("home"));
         EXPECT_FALSE(__G__makeup2dressupLayer || __G__makeup2dressupLayer1 || __G__makeup2dressupLayer2);
