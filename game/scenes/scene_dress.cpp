@@ -13,6 +13,7 @@
 #include "game/kit/toolsFunc.h"
 #include "game/scenes/scene_activity.h"
 #include "game/scenes/scene_home.h"
+#include "game/scenes/scene_makeup.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -437,8 +438,7 @@ void doneHandler(const State& state) {
 }
 
 void returnHandler() {
-    // The makeup scene joins here once it is part of the game; until then its stand-in.
-    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_activity::create(2); });
+    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
 }
 
 void resetHandler(const State& state) {

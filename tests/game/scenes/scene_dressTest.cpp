@@ -4,6 +4,7 @@
 #include "DressFixture.h"
 #include "Placements.h"
 #include "game/kit/PathPattern.h"
+#include "game/scenes/scene_makeup.h"
 
 #include <filesystem>
 #include <map>
@@ -643,6 +644,92 @@ TEST_F(SceneDressTest, DoneHandsTheDressedModelToTheStageAndEverySlotIsReleased)
     auto front = std::dynamic_pointer_cast<ModelScratchLayer>(shown->getChildByTag(TAG_FRONT_HAIR));
     ASSERT_TRUE(front && front->scratchSprite);
     EXPECT_LT(front->getPercentageTransparent(), 0.9f);
+}
+
+// The real road: makeup paints the lips and puts earrings on, done carries the three layers into
+// dress-up, which lays them on the head; return then starts a fresh makeup scene.
+TEST_F(SceneDressTest, TheMakeupScenesFaceArrivesOnTheHeadAndReturnStartsAFreshMakeup) {
+    for (const NamedDevice& device : kDressDevices) {
+        SCOPED_TRACE(device.name);
+        startOn(device.device);
+        __G__characterId = 3;
+        scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
+        ASSERT_TRUE(waitForScene("makeup"));
+        wait(scene_makeup::TOUCH_PAUSE + 0.1f);
+        auto& makeupModel =
+            the(the(child(scene_makeup::BACKGROUND_LAYER_TAG)).getChildByTag(scene_makeup::MODEL_LAYER_TAG));
+        std::shared_ptr<Layer> madeUp =
+            std::dynamic_pointer_cast<Layer>(makeupModel.getChildByTag(scene_makeup::FACE_LAYER_TAG));
+        ASSERT_TRUE(madeUp);
+        auto lips = madeUp->getChildByTag<ScratchLayer>(scene_makeup::LIPSTICK_TAG);
+        ASSERT_TRUE(lips);
+        // Paint a block over the lips' canvas, as a brush would.
+        auto image = Image::create(80, 40);
+        image->fill(kPaintRed);
+        auto block =
+            Sprite::createWithTexture(TextureCache::getInstance().addImage(image, "test/lips-block"));
+        const Size lipsSize = lips->getContentSize();
+        block->setPosition(lipsSize.width / 2, lipsSize.height / 2);
+        lips->renderTexture->begin();
+        lips->renderTexture->drawNode(*block);
+        lips->renderTexture->end();
+        const Vec2 lipsPoint = madeUp->convertToNodeSpace(worldCentre(*lips));
+        choose(2, 3, 5); // earrings
+        frames(1);
+        auto before = Director::instance().renderFrame();
+        ASSERT_EQ(framePixel(*before, worldCentre(*lips)), kPaintRed);
+        std::weak_ptr<Layer> weakFace = madeUp;
+        madeUp.reset();
+        lips.reset();
+
+        tap(centreOf(1001)); // next on the last page: done
+        ASSERT_TRUE(waitForScene("dress"));
+        wait(IGNORE_TOUCHES_SECONDS + 0.1f);
+        auto arrived = weakFace.lock();
+        ASSERT_TRUE(arrived);
+        EXPECT_EQ(modelChild(TAG_MAKEUP_FACE), arrived);
+        arrived.reset();
+        EXPECT_EQ(weakFace.use_count(), 1);
+        auto& upperLayer = the(std::dynamic_pointer_cast<Layer>(modelChild(TAG_MAKEUP_UPPER)));
+        EXPECT_FALSE(the(upperLayer.getChildByTag(scene_makeup::TOWEL_TAG)).isVisible());
+        EXPECT_TRUE(the(upperLayer.getChildByTag(TAG_EARRINGS)).isVisible());
+        EXPECT_EQ(spritePicture(upperLayer.getChildByTag(TAG_EARRINGS)), "makeup/earring/5.png");
+
+        // The lips' paint, shrunk onto the head where the hand-over numbers put it.
+        const Vec2 corner =
+            __G__canvasCenter + Vec2{static_cast<float>(placements::handOverOffset(deviceOf(device)).x),
+                                     static_cast<float>(placements::handOverOffset(deviceOf(device)).y)};
+        const placements::ModelFrame dressFrame = placements::dressModel(deviceOf(device));
+        const Vec2 inModel = corner + lipsPoint * HAND_OVER_SCALE;
+        const Vec2 world =
+            __G__canvasCenter +
+            Vec2{static_cast<float>(dressFrame.offset.x), static_cast<float>(dressFrame.offset.y)} +
+            (inModel - Vec2{__G__canvasSize.width / 2, __G__canvasSize.height / 2}) *
+                static_cast<float>(dressFrame.scale);
+        auto after = Director::instance().renderFrame();
+        EXPECT_EQ(framePixel(*after, world), kPaintRed);
+        // The plain head's box is the shrunken face's frame, so the face covers the head exactly.
+        const placements::body::Box head = placements::body::box(Group::Head);
+        const Vec2 headCorner =
+            expectedCentre(Group::Head, device) - Vec2{head.width / 2.0f, head.height / 2.0f};
+        EXPECT_NEAR(headCorner.x, corner.x, 1.0f);
+        EXPECT_NEAR(headCorner.y, corner.y, 1.0f);
+
+        // Return: a new makeup scene, with a new face; the old one went with the dress-up scene.
+        tap(centreOf(1003));
+        ASSERT_TRUE(waitForScene("loading"));
+        ASSERT_TRUE(waitForScene("makeup"));
+        EXPECT_TRUE(weakFace.expired());
+        EXPECT_FALSE(__G__makeup2dressupLayer || __G__makeup2dressupLayer1 || __G__makeup2dressupLayer2);
+        auto& freshModel =
+            the(the(child(scene_makeup::BACKGROUND_LAYER_TAG)).getChildByTag(scene_makeup::MODEL_LAYER_TAG));
+        auto freshLips = the(freshModel.getChildByTag(scene_makeup::FACE_LAYER_TAG))
+                             .getChildByTag<ScratchLayer>(scene_makeup::LIPSTICK_TAG);
+        ASSERT_TRUE(freshLips);
+        // Without the paint of the earlier visit.
+        const Image& freshCanvas = *freshLips->renderTexture->image();
+        EXPECT_NE(freshCanvas.pixel(freshCanvas.width() / 2, freshCanvas.height() / 2), kPaintRed);
+    }
 }
 
 TEST_F(SceneDressTest, ReturnGoesToAFreshMakeupScene) {
