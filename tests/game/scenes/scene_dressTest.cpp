@@ -105,6 +105,43 @@ int differingPixels(const Image& a, const Image& b) {
 
 class SceneDressTest : public DressFixture {};
 
+// Which layer the earrings and necklace records change: the model's own sprites, or those of the
+// made-up layers; a made-up character whose layer is missing keeps her own.
+TEST(SceneDressRecords, EarringsAndNecklaceFollowTheVariantAndTheLayersThere) {
+    auto model = Node::create();
+    auto upperLayer = Node::create();
+    auto necklaceLayer = Node::create();
+    struct Case {
+        int number;
+        Variant variant;
+        bool withLayers;
+        const char* pictures;
+        std::shared_ptr<Node> holder;
+    };
+    const Case cases[] = {
+        {6, Variant::Plain, true, "dress/earring/%d.png", model},
+        {6, Variant::MadeUp, true, "makeup/earring/%d.png", upperLayer},
+        {6, Variant::MadeUp, false, "dress/earring/%d.png", model},
+        {7, Variant::Plain, true, "dress/necklace/%d.png", model},
+        {7, Variant::MadeUp, true, "makeup/necklace/%d.png", necklaceLayer},
+        {7, Variant::MadeUp, false, "dress/necklace/%d.png", model},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        const CategoryRecord record =
+            categoryRecord(c.number, c.variant, model, c.withLayers ? upperLayer : nullptr,
+                           c.withLayers ? necklaceLayer : nullptr);
+        EXPECT_EQ(record.picturePattern, c.pictures);
+        EXPECT_EQ(record.holder.lock(), c.holder);
+        EXPECT_FALSE(record.paintMode);
+    }
+    // The colour record follows the style worn, its back piece too; below 1 counts as style 1.
+    EXPECT_EQ(hairColourRecord(model, 4).iconPattern, "dress/icons/hair/4/%d.png");
+    EXPECT_EQ(hairColourRecord(model, 4).picturePattern, "dress/hair/4/%d.png");
+    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/4/1-1.png");
+    EXPECT_EQ(hairColourRecord(model, 0).picturePattern, "dress/hair/1/%d.png");
+}
+
 TEST_F(SceneDressTest, EveryCharacterStartsUndressedWithEveryGarmentAtItsPlaceOnEveryDevice) {
     for (const NamedDevice& device : kDressDevices) {
         for (int character = 1; character <= 3; ++character) {
@@ -381,6 +418,25 @@ TEST_F(SceneDressTest, HairStyleThreeIsDrawnWholeFrontAndBackAndItsColoursAreOff
     const auto& own = TextureCache::getInstance().textureForKey("dress/hair/2/2.png");
     ASSERT_TRUE(own);
     EXPECT_EQ(differingPixels(*front->renderTexture->image(), *own->image), 0);
+}
+
+// Clearing the hair colour draws colour 1 of the character's own style whole and leaves the style
+// number as it was.
+TEST_F(SceneDressTest, ClearingTheHairColourDrawsTheDefaultStylesFirstColourWhole) {
+    startOn(kIPhone5);
+    enterDress(2);
+    choose(1, 1, 5);
+    choose(1, 2, 3);
+    openCategory(1, 2);
+    tapItem(1);
+    auto& front = the(hair(TAG_FRONT_HAIR));
+    EXPECT_TRUE(front.isVisible());
+    EXPECT_EQ(styleIndex(front), 5);
+    EXPECT_EQ(pictureOf(the(front.scratchSprite)), "dress/hair/2/1.png");
+    const auto& whole = TextureCache::getInstance().textureForKey("dress/hair/2/1.png");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(differingPixels(*front.renderTexture->image(), *whole->image), 0);
+    EXPECT_FALSE(the(dyeBrush()).isVisible());
 }
 
 // The dye brush paints the chosen colour only where its tip passes; the back hair keeps its shape.
