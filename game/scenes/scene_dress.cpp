@@ -66,7 +66,7 @@ std::string formatTwo(const char* pattern, int first, int second) {
     return formatPathPattern(formatPathPattern(pattern, first), second);
 }
 
-// The dress model's place for each device class, from the placement table the art is drawn by.
+// The device class as the placement table, which the art is drawn by, names it.
 placements::Device faceDevice() {
     return __G__iOSValue(placements::Device::iPhone4, placements::Device::iPhone5, placements::Device::iPad);
 }
@@ -105,7 +105,6 @@ std::string backgroundPicture() {
 
 // What the scene keeps while it lives. Nodes are held weakly: the scene graph owns them.
 struct DressState {
-    std::weak_ptr<Layer> root;
     std::weak_ptr<SpriteLayer> model;
     std::weak_ptr<dressBench> bench;
     std::weak_ptr<popItemsLayer> popup;
@@ -213,13 +212,13 @@ void adoptMadeUpLayers(SpriteLayer& model) {
 }
 
 void addHairSurfaces(const State& state, SpriteLayer& model, int characterId) {
-    auto model_ = std::static_pointer_cast<Node>(model.shared_from_this());
+    auto parent = std::static_pointer_cast<Node>(model.shared_from_this());
     const Vec2 front = lowerLeftOf(Group::HairFront);
-    auto hair = toolsFunc::addScratchLayer(defaultHair(characterId), true, state->brushSmall, model_, front.x,
+    auto hair = toolsFunc::addScratchLayer(defaultHair(characterId), true, state->brushSmall, parent, front.x,
                                            front.y, Z_FRONT_HAIR, TAG_FRONT_HAIR);
     setStyleIndex(*hair, defaultStyle(characterId));
     const Vec2 back = lowerLeftOf(Group::HairBack);
-    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, model_,
+    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, parent,
                                back.x, back.y, Z_BACK_HAIR, TAG_BACK_HAIR);
 }
 
@@ -587,7 +586,6 @@ std::shared_ptr<Scene> create() {
     state->necklace = __G__makeup2dressupLayer2;
 
     auto root = Layer::create();
-    state->root = root;
     auto [bench, popup] = config_bench::createDressBench(root, 0);
     state->bench = bench;
     state->popup = popup;
