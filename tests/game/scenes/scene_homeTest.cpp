@@ -172,8 +172,9 @@ TEST_F(SceneHomeTest, BuildingTheHomeResetsThePlayStateAndKeepsTheTouchSoundToIt
     EXPECT_EQ(moreGames->touchSound, "sfx/common/bottom icon click.mp3");
     EXPECT_EQ(moreGames->getTouchPriority(), 0);
     EXPECT_EQ(moreGames->getZOrder(), 11);
-    EXPECT_TRUE(std::any_of(root->touchResponders.begin(), root->touchResponders.end(),
-                            [&moreGames](const std::weak_ptr<Layer>& weak) { return weak.lock() == moreGames; }));
+    EXPECT_TRUE(
+        std::any_of(root->touchResponders.begin(), root->touchResponders.end(),
+                    [&moreGames](const std::weak_ptr<Layer>& weak) { return weak.lock() == moreGames; }));
 }
 
 TEST_F(SceneHomeTest, ReplacedWithinTwoSecondsTheAdvertisementPreloadNeverRuns) {
