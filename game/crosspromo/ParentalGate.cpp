@@ -41,6 +41,7 @@ namespace ParentalGate {
 namespace {
 
 bool enabled = false;
+Question asked;
 
 const char* const kPanel = "parental/panel.png";
 const char* const kAnswer = "parental/answer.png";
@@ -105,6 +106,15 @@ std::shared_ptr<SpriteLayer> createPanel(PopupDismiss closeCallback, const Quest
 
 void setEnabled(bool on) {
     enabled = on;
+    // The rate-us popup's link goes through the same gate.
+    config_popup::linkGuard() = on ? config_popup::LinkGuard([](Node& control, std::function<void()> leave) {
+        guard(outermostLayerOf(control), std::move(leave));
+    })
+                                   : config_popup::LinkGuard();
+}
+
+const Question& lastQuestion() {
+    return asked;
 }
 
 bool isEnabled() {
@@ -154,6 +164,7 @@ void guard(const std::shared_ptr<Layer>& parent, std::function<void()> leave) {
         return;
     }
     const Question question = makeQuestion();
+    asked = question;
     cclog("parental gate asks: %s", question.text.c_str());
     __G__showPopup(
         [question, leave = std::move(leave)](PopupDismiss closeCallback) {

@@ -32,6 +32,7 @@ inline constexpr int FIRST_ANSWER_TAG = 11;
 // Set by the host's --parental-gate; app.csv's parentalGate = 1 also switches the gate on.
 inline bool requestedByHost = false;
 
+// Also puts the gate before the rate-us popup's link.
 void setEnabled(bool enabled);
 bool isEnabled();
 
@@ -42,6 +43,9 @@ struct Question {
     std::array<int, 3> answers{};
     std::string text;
 };
+
+// The question the gate asked last.
+const Question& lastQuestion();
 
 // Two numbers from 1 to 9, drawn from the game's one generator.
 Question makeQuestion();

@@ -184,12 +184,16 @@ protected:
     }
     void wait(float seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
 
-    // A running scene whose root layer covers the canvas and dispatches touches.
-    std::shared_ptr<Layer> runRoot() {
+    // A running scene whose root layer covers the canvas and dispatches touches; `build` fills
+    // the root before the scene runs.
+    std::shared_ptr<Layer> runRoot(const std::function<void(const std::shared_ptr<Layer>&)>& build = {}) {
         auto scene = Scene::create();
         auto root = Layer::create();
         root->setContentSize(__G__canvasSize);
         root->enableTouchDispatching(true);
+        if (build) {
+            build(root);
+        }
         scene->addChild(root);
         Director::instance().runWithScene(scene);
         return root;
