@@ -378,3 +378,40 @@ TEST_F(MoreGamesUITest, QuestionsAskForSumsOfOneToNineWithThreeDifferentAnswers)
 
 } // namespace
 } // namespace sparkle
+
+namespace sparkle {
+namespace {
+
+TEST_F(MoreGamesUITest, TheGateIsOffUnlessTheConfigurationOrTheHostSwitchesItOn) {
+    struct Case {
+        const char* csv;
+        bool host;
+        bool on;
+    };
+    const Case cases[] = {
+        {"appstore id,1,1,1\n", false, false},
+        {"parentalGate,0\n", false, false},
+        {"parentalGate,1\n", false, true},
+        {"parentalGate,0\n", true, true},
+        {nullptr, false, false},
+        {nullptr, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv ? c.csv : "no configuration");
+        ParentalGate::requestedByHost = c.host;
+        if (c.csv) {
+            auto config =
+                ConfigCSV::createFromText(std::string("key,iPhone 4,iPhone 5,iPad\n") + c.csv, "app.csv");
+            ASSERT_TRUE(config.ok());
+            MoreGamesUI::initialise(&config.value());
+        } else {
+            MoreGamesUI::initialise(nullptr);
+        }
+        EXPECT_EQ(ParentalGate::isEnabled(), c.on);
+        EXPECT_EQ(static_cast<bool>(config_popup::linkGuard()), c.on);
+    }
+    ParentalGate::requestedByHost = false;
+}
+
+} // namespace
+} // namespace sparkle
