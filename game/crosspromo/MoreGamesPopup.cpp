@@ -9,7 +9,9 @@
 #include "game/widgets/Layout.h"
 #include "native/Utils.h"
 
+#include <cmath>
 #include <map>
+#include <utility>
 
 namespace sparkle::config_popup {
 namespace {
@@ -31,14 +33,26 @@ void requestAndForget(const std::string& address) {
                         address, [id](long, const std::string&, const std::string&) { pending.erase(id); }));
 }
 
-// Lower-left corners of the background and the close button, the same in both orientations:
-// the background centred on the portrait canvas of the device class, the close button over its
-// top right corner.
+// Lower-left corners of the background and the close button on a portrait screen: the
+// background centred on the device class's canvas, the close button over its top right corner.
 Vec2 backgroundCorner() {
     return __G__iOSValue(Vec2{37, 95}, Vec2{29, 114}, Vec2{60, 47});
 }
 Vec2 closeCorner() {
     return __G__iOSValue(Vec2{532, 795}, Vec2{541, 952}, Vec2{638, 907});
+}
+
+// On a landscape screen the portrait places would put the close button above the screen, and
+// the list could then never be closed: there both follow the canvas and the background instead.
+std::pair<Vec2, Vec2> cornersFor(Size backgroundSize, Size closeSize) {
+    if (!__G__isOrientationLandscape) {
+        return {backgroundCorner(), closeCorner()};
+    }
+    const Vec2 background{std::floor((__G__canvasSize.width - backgroundSize.width) / 2),
+                          std::floor((__G__canvasSize.height - backgroundSize.height) / 2)};
+    const Vec2 close{background.x + backgroundSize.width - closeSize.width + 10,
+                     background.y + backgroundSize.height - closeSize.height + 10};
+    return {background, close};
 }
 
 Size listSize() {
@@ -54,8 +68,12 @@ std::shared_ptr<SpriteLayer> makeCell(int index, const MoreGamesApp& app) {
 
     std::shared_ptr<Node> icon;
     if (!app.iconFile.empty()) {
-        icon = Sprite::create(app.iconFile);
-    } else {
+        // A downloaded file that is no picture loads as an empty sprite: the empty well then.
+        if (auto picture = Sprite::create(app.iconFile); picture->getTexture()) {
+            icon = picture;
+        }
+    }
+    if (!icon) {
         icon = Node::create();
         icon->setContentSize({kMissingIconSize, kMissingIconSize});
         icon->ignoreAnchorPointForPosition(false);
@@ -126,11 +144,14 @@ std::shared_ptr<SpriteLayer> createMoreGames(PopupDismiss closeCallback,
                                              std::shared_ptr<MoreGamesData> moreGamesData) {
     auto popup = createDarkOverlay();
 
-    LayoutRecord background =
-        layoutRecord("SpriteLayer", backgroundCorner(), 1, MORE_GAMES_BACKGROUND_TAG, 1);
-    background.image = moreGamesFolder() + "bg.png";
-    LayoutRecord close = layoutRecord("ButtonLayer", closeCorner(), 2, MORE_GAMES_CLOSE_TAG, 10);
-    close.image = moreGamesFolder() + "2.png";
+    const std::string backgroundImage = moreGamesFolder() + "bg.png";
+    const std::string closeImage = moreGamesFolder() + "2.png";
+    const auto [backgroundAt, closeAt] = cornersFor(Sprite::create(backgroundImage)->getContentSize(),
+                                                    Sprite::create(closeImage)->getContentSize());
+    LayoutRecord background = layoutRecord("SpriteLayer", backgroundAt, 1, MORE_GAMES_BACKGROUND_TAG, 1);
+    background.image = backgroundImage;
+    LayoutRecord close = layoutRecord("ButtonLayer", closeAt, 2, MORE_GAMES_CLOSE_TAG, 10);
+    close.image = closeImage;
     close.attributes = {{"touchSound", std::string(kCloseSound)},
                         {"clickHandler", std::function<void(ButtonLayer&)>([closeCallback](ButtonLayer&) {
                              if (closeCallback) {

@@ -130,6 +130,10 @@ void MoreGamesButton::showNextIcon() {
     }
     // Takes the old picture's place; the button keeps the size of its first picture.
     auto icon = Sprite::create(file);
+    if (!icon->getTexture()) {
+        // Not a picture after all: the button keeps what it shows.
+        return;
+    }
     setStateSprite(icon, "normal");
     if (frame) {
         frame->setVisible(true);

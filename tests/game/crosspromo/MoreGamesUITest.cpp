@@ -415,3 +415,60 @@ TEST_F(MoreGamesUITest, TheGateIsOffUnlessTheConfigurationOrTheHostSwitchesItOn)
 
 } // namespace
 } // namespace sparkle
+
+namespace sparkle {
+namespace {
+
+TEST_F(MoreGamesUITest, OnALandscapeScreenTheListAndItsCloseButtonStayOnTheCanvas) {
+    auto data = feedOfThree();
+    Director::instance().setFrameSize({1136, 640});
+    __G__initialiseGlobals(TargetDevice::IPhone);
+    __G__setDesignResolutionSize(1136, 640);
+    ASSERT_TRUE(__G__isOrientationLandscape);
+    EXPECT_EQ(config_popup::moreGamesFolder(), "moregames/landscape/i5/");
+    auto list = config_popup::createMoreGames([] {}, data);
+    auto background = backgroundOf(*list);
+    ASSERT_TRUE(background);
+    const Rect canvas{0, 0, __G__canvasSize.width, __G__canvasSize.height};
+    for (const auto& child : list->getChildren()) {
+        if (child->getTag() == config_popup::MORE_GAMES_CLOSE_TAG ||
+            child->getTag() == config_popup::MORE_GAMES_BACKGROUND_TAG) {
+            const Rect box = __G__nodeRect(*child);
+            EXPECT_GE(box.minX(), canvas.minX()) << child->getTag();
+            EXPECT_GE(box.minY(), canvas.minY()) << child->getTag();
+            EXPECT_LE(box.maxX(), canvas.maxX()) << child->getTag();
+            EXPECT_LE(box.maxY(), canvas.maxY()) << child->getTag();
+        }
+    }
+    auto sidebar = background->getChildByTag<SidebarLayer>(config_popup::MORE_GAMES_LIST_TAG);
+    ASSERT_TRUE(sidebar);
+    EXPECT_EQ(sidebar->getContentSize(), (Size{719, 430}));
+    EXPECT_EQ(sidebar->getPosition(),
+              (Vec2{background->getContentSize().width / 2, background->getContentSize().height / 2}));
+}
+
+TEST_F(MoreGamesUITest, AnIconThatIsNoPictureLeavesAnEmptyWellAndTheButtonsOwnPicture) {
+    server.serve("/icons/fake.png", {200, "image/png", "<html>not a picture</html>"});
+    auto data = fetched(feedOf({appRecord("Fake", server.url("/icons/fake.png"))}));
+    ASSERT_TRUE(data->isReady());
+    auto button = homeButton();
+    const std::string own = pictureOf(*button);
+    wait(3.1f);
+    EXPECT_EQ(pictureOf(*button), own);
+    auto list = config_popup::createMoreGames([] {}, data);
+    auto background = backgroundOf(*list);
+    ASSERT_TRUE(background);
+    auto sidebar = background->getChildByTag<SidebarLayer>(config_popup::MORE_GAMES_LIST_TAG);
+    ASSERT_TRUE(sidebar);
+    auto cell = sidebar->container->getChildByTag(1);
+    ASSERT_TRUE(cell);
+    auto well = cell->getChildByTag(config_popup::MORE_GAMES_ICON_TAG);
+    ASSERT_TRUE(well);
+    EXPECT_EQ(well->getContentSize(), (Size{114, 114}));
+    auto name = cell->getChildByTag<Label>(config_popup::MORE_GAMES_NAME_TAG);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->getString(), "Fake");
+}
+
+} // namespace
+} // namespace sparkle
