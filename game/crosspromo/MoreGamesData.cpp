@@ -44,22 +44,6 @@ int nestingDepth(const std::string& text) {
     return deepest;
 }
 
-bool isWebAddress(const std::string& address) {
-    auto startsWith = [&address](const char* prefix) {
-        const std::string_view p(prefix);
-        if (address.size() < p.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 std::string stringMember(const json& record, const char* name) {
     const auto it = record.find(name);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -75,6 +59,22 @@ MoreGamesData::MoreGamesData(std::string address, MoreGamesLimits limits)
     : url(std::move(address)), limits_(limits) {}
 
 MoreGamesData::~MoreGamesData() = default;
+
+bool MoreGamesData::isWebAddress(const std::string& address) {
+    auto startsWith = [&address](const char* prefix) {
+        const std::string_view p(prefix);
+        if (address.size() < p.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 std::string MoreGamesData::iconFileName(const std::string& address) {
     const std::size_t slash = address.rfind('/');

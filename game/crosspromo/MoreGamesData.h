@@ -57,6 +57,8 @@ public:
     // The records of `apps` in feed order; empty when there is no decoded feed.
     std::vector<MoreGamesApp> apps() const;
 
+    // True for an http or https address (scheme in any case): all the feed may make us fetch.
+    static bool isWebAddress(const std::string& address);
     // The icon cache's file name for an address: everything after its last "/".
     static std::string iconFileName(const std::string& address);
 

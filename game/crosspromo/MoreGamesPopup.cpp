@@ -25,6 +25,10 @@ constexpr float kMissingIconSize = 114;
 
 // Requests whose answers nobody reads; each leaves the list when its answer arrives.
 void requestAndForget(const std::string& address) {
+    if (!MoreGamesData::isWebAddress(address)) {
+        cclog("click callback %s is not a web address, not sent", address.c_str());
+        return;
+    }
     static std::map<int, HttpRequest> pending;
     static int next = 0;
     const int id = next++;

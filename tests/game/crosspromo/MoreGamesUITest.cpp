@@ -472,3 +472,34 @@ TEST_F(MoreGamesUITest, AnIconThatIsNoPictureLeavesAnEmptyWellAndTheButtonsOwnPi
 
 } // namespace
 } // namespace sparkle
+
+namespace sparkle {
+namespace {
+
+TEST_F(MoreGamesUITest, LinksAndCallbacksOfOtherSchemesLeaveNothing) {
+    server.serveIcon("/icons/1.png");
+    auto data =
+        fetched(feedOf({appRecord("Sly", server.url("/icons/1.png"),
+                                  R"("url": "file:///etc/passwd", "click_callback": "file:///etc/hosts")")}));
+    ASSERT_TRUE(data->isReady());
+    auto button = homeButton();
+    wait(3.1f);
+    tap(centreOf(*button));
+    wait(0.3f);
+    auto cell = cellOf(1);
+    ASSERT_TRUE(cell);
+    auto get = cell->getChildByTag<ButtonLayer>(config_popup::MORE_GAMES_GET_TAG);
+    ASSERT_TRUE(get);
+    tap(centreOf(*get));
+    wait(1);
+    EXPECT_TRUE(logged("button 1 clicked"));
+    EXPECT_TRUE(logged("click callback file:///etc/hosts is not a web address, not sent"));
+    EXPECT_EQ(traced(R"(open-url-refused "file:///etc/passwd")"), 1u);
+    for (const std::string& line : traceLines()) {
+        EXPECT_NE(line.rfind("open-url ", 0), 0u) << line;
+        EXPECT_EQ(line.find("file:///etc/hosts"), std::string::npos) << line;
+    }
+}
+
+} // namespace
+} // namespace sparkle
