@@ -34,5 +34,6 @@ void addButtons(Registry& registry);     // menu, home, choice, category buttons
 void addTools(Registry& registry);       // spa tools and tips, makeup brushes, lipsticks, dye brush
 void addPromo(Registry& registry);       // more-games pictures
 void addBrushes(Registry& registry);     // the round dab masks
+void addSampleFeed(Registry& registry);  // the sample more-games feed, its icons, the parental gate
 
 } // namespace art::scenery

@@ -47,6 +47,7 @@ void addSceneryArt(Registry& registry) {
     scenery::addTools(registry);
     scenery::addPromo(registry);
     scenery::addBrushes(registry);
+    scenery::addSampleFeed(registry);
 }
 
 } // namespace art

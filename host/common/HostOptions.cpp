@@ -75,7 +75,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
         };
 
         if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
-            name == "-h") {
+            name == "-h" || name == "--demo-feed" || name == "--parental-gate") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -85,6 +85,10 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.landscape = true;
             } else if (name == "--demo") {
                 options.demo = true;
+            } else if (name == "--demo-feed") {
+                options.demoFeed = true;
+            } else if (name == "--parental-gate") {
+                options.parentalGate = true;
             } else {
                 options.help = true;
             }
@@ -182,7 +186,9 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
-           "  --feed-url URL           address of the more-games feed (default: none)\n"
+           "  --feed-url URL           address of the more-games feed, with its query part (default: none)\n"
+           "  --demo-feed              serve the sample more-games feed on this machine and use it\n"
+           "  --parental-gate          ask a grown-up's sum before any link leaves the game\n"
            "  --album DIR              where saved pictures go (default: the pictures folder's\n"
            "                           \"Sparkle Salon\"; headless: WRITABLE/album)\n"
            "  --demo                   show the built-in demo scene instead of the game\n"
@@ -238,6 +244,7 @@ LaunchOptions launchOptionsOf(const HostOptions& options) {
     launch.platform = options.platform;
     launch.feedURL = options.feedURL;
     launch.album = options.album;
+    launch.parentalGate = options.parentalGate;
     return launch;
 }
 

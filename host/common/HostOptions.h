@@ -29,6 +29,10 @@ struct HostOptions {
     std::optional<uint64_t> seed;
     // The more-games feed's address; empty: no feed.
     std::string feedURL;
+    // Serve the sample feed on loopback and use it instead of feedURL.
+    bool demoFeed = false;
+    // Ask a grown-up's sum before a link leaves the game (also app.csv's parentalGate = 1).
+    bool parentalGate = false;
     // Where the photo album copies saved pictures; empty: the platform's own.
     std::string album;
 };

@@ -1,11 +1,13 @@
 // The game's program: `sparkle-salon [options]` plays in a window; `--headless` runs without
 // one, on a virtual clock, for tests and automation (see --help).
 
+#include "host/common/DemoFeedServer.h"
 #include "host/common/GameLink.h"
 #include "host/desktop/DesktopRunner.h"
 #include "host/headless/HeadlessRunner.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,17 @@ int main(int argc, char** argv) {
     if (options.value().help) {
         std::fputs(sparkle::hostUsage("sparkle-salon").c_str(), stdout);
         return 0;
+    }
+    // The sample feed lives as long as the game runs.
+    std::unique_ptr<sparkle::DemoFeedServer> demoFeed;
+    if (options.value().demoFeed) {
+        auto started = sparkle::DemoFeedServer::start(options.value().assets);
+        if (!started) {
+            std::fprintf(stderr, "sparkle-salon: %s\n", started.error().c_str());
+            return 2;
+        }
+        demoFeed = std::move(started.value());
+        options.value().feedURL = demoFeed->feedURL();
     }
     if (options.value().headless) {
         sparkle::HeadlessRunner runner(options.value());

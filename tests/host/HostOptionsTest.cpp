@@ -18,6 +18,10 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
     EXPECT_EQ(options.value().assets, "/generated/resources");
     EXPECT_FALSE(options.value().writable.empty());
     EXPECT_FALSE(options.value().seed.has_value());
+    // Offline, and no gate, unless asked.
+    EXPECT_TRUE(options.value().feedURL.empty());
+    EXPECT_FALSE(options.value().demoFeed);
+    EXPECT_FALSE(options.value().parentalGate);
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
@@ -32,7 +36,8 @@ TEST(HostOptions, EveryOptionIsRead) {
                                          "--seconds",     "2.5",
                                          "--seed",        "42",
                                          "--feed-url",    "http://127.0.0.1/feed?a=1",
-                                         "--album",       "/pictures"});
+                                         "--album",       "/pictures",
+                                         "--demo-feed",   "--parental-gate"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
@@ -49,6 +54,8 @@ TEST(HostOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.feedURL, "http://127.0.0.1/feed?a=1");
     EXPECT_EQ(o.album, "/pictures");
+    EXPECT_TRUE(o.demoFeed);
+    EXPECT_TRUE(o.parentalGate);
 }
 
 TEST(HostOptions, AndroidDeviceImpliesTheAndroidPlatformUnlessOneIsGiven) {
@@ -90,6 +97,7 @@ TEST(HostOptions, BadCommandLinesAreErrors) {
         {{"--fast"}, "unknown option '--fast' (try --help)"},
         {{"game.txt"}, "unknown option 'game.txt' (try --help)"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--demo-feed=1"}, "--demo-feed takes no value"},
     };
     for (const Case& c : cases) {
         Result<HostOptions> options = parse(c.arguments);
