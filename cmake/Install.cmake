@@ -18,11 +18,10 @@ set(CPACK_PACKAGE_NAME sparkle-salon)
 set(CPACK_PACKAGE_VENDOR "Sparkle Salon")
 set(CPACK_PACKAGE_CONTACT "Sparkle Salon developers <sparkle-salon@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "makeover game for children: spa, makeup, dress-up and a show")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Choose one of three friends and give her a day at the salon, played with one finger or the "
-  "mouse: a spa with foam and masks, makeup painted where the brush passes, dress-up, and a show "
-  "on stage with a photo to keep.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Choose one of three friends and give her a day at the salon, played with one
+finger or the mouse: a spa with foam and masks, makeup painted where the brush
+passes, dress-up, and a show on stage with a photo to keep.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
