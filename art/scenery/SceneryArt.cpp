@@ -48,6 +48,7 @@ void addSceneryArt(Registry& registry) {
     scenery::addPromo(registry);
     scenery::addBrushes(registry);
     scenery::addSampleFeed(registry);
+    scenery::addAppIcon(registry);
 }
 
 } // namespace art

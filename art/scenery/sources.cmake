@@ -8,4 +8,5 @@ set(ART_SCENERY_SOURCES
   scenery/Tools.cpp
   scenery/Promo.cpp
   scenery/SampleFeed.cpp
+  scenery/AppIcon.cpp
 )
