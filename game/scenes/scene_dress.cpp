@@ -65,7 +65,7 @@ std::string formatTwo(const char* pattern, int first, int second) {
     return formatPathPattern(formatPathPattern(pattern, first), second);
 }
 
-// The dress model's place for each device class, from the placement table the art is drawn by.
+// The device class as the placement table, which the art is drawn by, names it.
 placements::Device faceDevice() {
     return __G__iOSValue(placements::Device::iPhone4, placements::Device::iPhone5, placements::Device::iPad);
 }
@@ -104,7 +104,6 @@ std::string backgroundPicture() {
 
 // What the scene keeps while it lives. Nodes are held weakly: the scene graph owns them.
 struct DressState {
-    std::weak_ptr<Layer> root;
     std::weak_ptr<SpriteLayer> model;
     std::weak_ptr<dressBench> bench;
     std::weak_ptr<popItemsLayer> popup;
@@ -175,10 +174,11 @@ void redrawFrontHair(ScratchLayer& hair, const std::string& picture) {
 
 // ---- Entering and leaving.
 
-// Each filled slot's layer joins the model layer, shrunk onto the plain head.
+// Each filled slot's layer joins the model layer, shrunk onto the plain head, and the slot gives
+// its reference up at once: from then on the model layer is the layer's one owner.
 void adoptMadeUpLayers(SpriteLayer& model) {
     struct Slot {
-        const std::shared_ptr<Layer>& layer;
+        std::shared_ptr<Layer>& layer;
         int z;
         int tag;
     };
@@ -189,7 +189,8 @@ void adoptMadeUpLayers(SpriteLayer& model) {
     };
     const Vec2 corner = handOverPoint();
     for (const Slot& slot : slots) {
-        const std::shared_ptr<Layer>& layer = slot.layer;
+        const std::shared_ptr<Layer> layer = std::move(slot.layer);
+        slot.layer.reset();
         if (!layer || layer->getParent() == &model) {
             continue;
         }
@@ -210,13 +211,13 @@ void adoptMadeUpLayers(SpriteLayer& model) {
 }
 
 void addHairSurfaces(const State& state, SpriteLayer& model, int characterId) {
-    auto model_ = std::static_pointer_cast<Node>(model.shared_from_this());
+    auto parent = std::static_pointer_cast<Node>(model.shared_from_this());
     const Vec2 front = lowerLeftOf(Group::HairFront);
-    auto hair = toolsFunc::addScratchLayer(defaultHair(characterId), true, state->brushSmall, model_, front.x,
+    auto hair = toolsFunc::addScratchLayer(defaultHair(characterId), true, state->brushSmall, parent, front.x,
                                            front.y, Z_FRONT_HAIR, TAG_FRONT_HAIR);
     setStyleIndex(*hair, defaultStyle(characterId));
     const Vec2 back = lowerLeftOf(Group::HairBack);
-    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, model_,
+    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, parent,
                                back.x, back.y, Z_BACK_HAIR, TAG_BACK_HAIR);
 }
 
@@ -277,7 +278,7 @@ void onEnter(const State& state, Layer& root) {
 }
 
 // The made-up layers stay where they are (inside the model layer, which may go on to the show
-// stage); only the slots' references are given up.
+// stage); a slot still filled gives its reference up.
 void onExit(const State& state) {
     __G__makeup2dressupLayer.reset();
     __G__makeup2dressupLayer1.reset();
@@ -584,7 +585,6 @@ std::shared_ptr<Scene> create() {
     state->necklace = __G__makeup2dressupLayer2;
 
     auto root = Layer::create();
-    state->root = root;
     auto [bench, popup] = config_bench::createDressBench(root, 0);
     state->bench = bench;
     state->popup = popup;

@@ -186,6 +186,15 @@ struct JoinedKey {
 // Names built by joining pieces, keyed by the expression that builds them. The values list what
 // the expression can build, read from the code around it.
 const std::map<JoinedKey, std::vector<std::string>> joinedNames = {
+    // The more-games list's pictures per orientation and device class.
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "bg.png")"},
+     {"moregames/{i4,i5,ipad}/bg.png", "moregames/landscape/{i4,i5,ipad}/bg.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "1.png")"},
+     {"moregames/{i4,i5,ipad}/1.png", "moregames/landscape/{i4,i5,ipad}/1.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "2.png")"},
+     {"moregames/{i4,i5,ipad}/2.png", "moregames/landscape/{i4,i5,ipad}/2.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "3.png")"},
+     {"moregames/{i4,i5,ipad}/3.png", "moregames/landscape/{i4,i5,ipad}/3.png"}},
     // The second choice screen: activity 1-3, picture 1-3.
     {{"game/scenes/scene_characters2.cpp",
       R"("characters/" + std::to_string(__G__sceneId) + "/" + std::to_string(entry.picture) + ".png")"},

@@ -132,7 +132,7 @@ TEST_F(AutomationScenarioTest, TheCharacterChoiceIsReachedByTouchesAddressedToNo
                                                        "scene loading", "scene characters2"}));
         EXPECT_EQ(
             withPrefix(events, "note "),
-            (Lines{"note home: play", "note activity choice: makeup, then next", "note character choice"}));
+            (Lines{"note home: play", "note activity choice: dress-up, then next", "note character choice"}));
         const Json choice = dump("characters2.json");
         ASSERT_FALSE(choice.is_discarded());
         EXPECT_EQ(choice["scene"], "characters2");

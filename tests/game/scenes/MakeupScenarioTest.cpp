@@ -200,7 +200,7 @@ TEST_F(MakeupScenarioTest, ByNodeTheLipstickPaintsTheLipsAndThePupilsFollowTheBl
         const Json* tube = findNode(lips["root"], "ToolLayer", 20002);
         ASSERT_TRUE(tube);
         EXPECT_EQ((*tube)["picture"], "makeup/7b/5.png");
-        const Json* surface = findNode(lips["root"], "ModelScratchLayer", 207);
+        const Json* surface = findNode(lips["root"], "ScratchLayer", 207);
         ASSERT_TRUE(surface);
         EXPECT_EQ((*surface)["picture"], "makeup/lipstick/5.png");
         auto before = shot("makeup-entry.png");

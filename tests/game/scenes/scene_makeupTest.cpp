@@ -663,11 +663,10 @@ TEST_F(SceneMakeupTest, DoneHandsTheThreeLayersOnWithTheirMakeupAndOneReferenceE
     EXPECT_TRUE(logged("cleanup the scratch layer (tag 207) on exit"));
 
     ASSERT_TRUE(waitForScene("dress"));
-    // The dress-up scene's tree holds them now, and the slots until that scene is left.
-    EXPECT_EQ(__G__makeup2dressupLayer1, faceLayer.lock());
-    EXPECT_EQ(faceLayer.use_count(), 2) << "the next scene's tree and the slot";
-    EXPECT_EQ(upperLayer.use_count(), 2);
-    EXPECT_EQ(necklaceHolder.use_count(), 2);
+    EXPECT_FALSE(__G__makeup2dressupLayer || __G__makeup2dressupLayer1 || __G__makeup2dressupLayer2);
+    EXPECT_EQ(faceLayer.use_count(), 1) << "the next scene's tree holds the face alone";
+    EXPECT_EQ(upperLayer.use_count(), 1);
+    EXPECT_EQ(necklaceHolder.use_count(), 1);
     auto arrived = faceLayer.lock();
     ASSERT_TRUE(arrived);
     EXPECT_TRUE(arrived->isRunning());
