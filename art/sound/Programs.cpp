@@ -107,7 +107,8 @@ void speakWithEspeak(const std::string& text, const std::filesystem::path& wav) 
 bool festivalVoiceAvailable() {
     static const bool available =
         onPath("text2wave") &&
-        std::filesystem::exists("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/festvox/cmu_us_slt_arctic_hts.scm");
+        std::filesystem::exists(
+            "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/festvox/cmu_us_slt_arctic_hts.scm");
     return available;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outside programs of the sound art: Festival (or espeak-ng where Festival is missing) speaks
-// the voice clips, lame encodes every MP3. Both are run with an argument vector, never through a shell, since our file names hold
-// spaces, apostrophes and "&".
+// the voice clips, lame encodes every MP3. Both are run with an argument vector, never through a shell, since
+// our file names hold spaces, apostrophes and "&".
 
 #include "sound/Pcm.h"
 
