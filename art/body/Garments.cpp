@@ -808,7 +808,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
 void drawEarrings(cairo_t* cr, int item) {
     const EarringCut& e = pick(earrings, item);
     for (int side : {1, -1})
-        oneEarring(cr, e, headX + side * 45, earY - 2);
+        // Hung from the lobe itself, tucked against the head.
+        oneEarring(cr, e, headX + side * 43, earY + 6);
 }
 
 // ---- necklaces -----------------------------------------------------------------------------
@@ -1484,19 +1485,7 @@ void drawStaff(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
     const double x = staffX, y = staffTop + 14;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // shaft with a spiral ribbon and a grip where the hand holds it
-    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
-    metalFill(cr, s.shaft, 300, staffTop);
-    draw::setColor(cr, palette::white, 0.7);
-    cairo_set_line_width(cr, 2);
-    for (double yy = 310; yy < staffTop - 10; yy += 18) {
-        cairo_move_to(cr, x - 4, yy);
-        cairo_line_to(cr, x + 4, yy + 8);
-    }
-    cairo_stroke(cr);
-    bead(cr, x, 300, 6, s.colour, 1.2);
-    cairo_rectangle(cr, x - 6, 482, 12, 26);
-    metalFill(cr, goldMetal, 482, 508);
+    // The shaft lies in the back piece, behind the hand, so that the hand closes over it.
     switch (s.topper) {
     case Topper::Star:
         draw::star(cr, x, y + 6, 30, 13);
@@ -1632,6 +1621,21 @@ void drawStaffBack(cairo_t* cr, int item) {
     for (int k = 0; k < 4; ++k) {
         draw::sparkle(cr, x + (k % 2 ? 38 : -36), y + (k < 2 ? 26 : -22), 10 + k * 2);
     }
+    // The shaft with a spiral ribbon and a grip where the hand holds it: behind the body, so the
+    // hand, drawn over it, grips it.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
+    metalFill(cr, s.shaft, 300, staffTop);
+    draw::setColor(cr, palette::white, 0.7);
+    cairo_set_line_width(cr, 2);
+    for (double yy = 310; yy < staffTop - 10; yy += 18) {
+        cairo_move_to(cr, x - 4, yy);
+        cairo_line_to(cr, x + 4, yy + 8);
+    }
+    cairo_stroke(cr);
+    bead(cr, x, 300, 6, s.colour, 1.2);
+    cairo_rectangle(cr, x - 6, 476, 12, 38);
+    metalFill(cr, goldMetal, 476, 514);
 }
 
 } // namespace art::body
