@@ -38,9 +38,9 @@ std::vector<LayoutRecord> homeLayout() {
     // they stack, title under the bunting, the button below it and the girls, scaled to the room
     // left, on the floor; the iPad's wider screen puts the button beside the girls. The sound
     // toggle sits beside the button, off the dresses.
-    const Vec2 title = __G__iOSValue(Vec2{30, 577}, Vec2{30, 753}, Vec2{94, 618});
-    const Vec2 play = __G__iOSValue(Vec2{210, 380}, Vec2{210, 555}, Vec2{539, 290});
-    const Vec2 sound = __G__iOSValue(Vec2{470, 440}, Vec2{470, 615}, Vec2{620, 165});
+    const Vec2 title = __G__iOSValue(Vec2{30, 585}, Vec2{30, 761}, Vec2{94, 618});
+    const Vec2 play = __G__iOSValue(Vec2{210, 376}, Vec2{210, 555}, Vec2{545, 290});
+    const Vec2 sound = __G__iOSValue(Vec2{470, 436}, Vec2{470, 615}, Vec2{620, 165});
     // The girls' picture is scaled about its centre: these corners put their feet on the floor.
     const Vec2 girls = __G__iOSValue(Vec2{0, -134}, Vec2{0, -48}, Vec2{-51, -48});
     const float girlsScale = __G__iOSValue(0.585f, 0.86f, 0.86f);
