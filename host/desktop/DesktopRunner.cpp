@@ -278,6 +278,13 @@ bool hasRealDisplay() {
 } // namespace
 
 int DesktopRunner::run(GameEntry entry) {
+    // A landscape window would leave buttons off the screen: every scene is laid out for portrait.
+    if (options_.landscape) {
+        std::fprintf(stderr,
+                     "sparkle-salon: the window shows the game in portrait only, as its scenes are laid "
+                     "out for portrait; --landscape works with --headless, to try the start-up geometry\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !hasRealDisplay()) {
         std::fprintf(stderr, "sparkle-salon: no display to open a window on; to play without one, run "
                              "./play --headless (see ./play --help)\n");
