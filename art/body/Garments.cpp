@@ -809,7 +809,7 @@ void drawEarrings(cairo_t* cr, int item) {
     const EarringCut& e = pick(earrings, item);
     for (int side : {1, -1})
         // Hung from the lobe itself, tucked against the head.
-        oneEarring(cr, e, headX + side * 43, earY + 6);
+        oneEarring(cr, e, headX + side * 43, earY + 2);
 }
 
 // ---- necklaces -----------------------------------------------------------------------------
