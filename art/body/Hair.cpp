@@ -218,11 +218,22 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
         curls(cr, 1, 650, c);
         curls(cr, -1, 650, c);
         hairFill(cr, cap(Fringe::Curly, 12), c, 812, 916);
-        for (int k = 0; k < 7; ++k) {
-            const double a = pi * (0.12 + 0.76 * k / 6);
-            const double x = cx + 58 * std::cos(a), y = headY + 12 + 64 * std::sin(a);
-            draw::ellipse(cr, x, y, 12, 12);
-            draw::fillShaded(cr, c, y - 12, y + 12, line);
+        // The curly fringe: plump curls overlapping into one soft mass, each with its crease.
+        for (int k = 0; k < 9; ++k) {
+            // From the sides in towards the middle, so the middle curls lie on top.
+            const int m = k % 2 == 0 ? k / 2 : 8 - k / 2;
+            const double a = pi * (0.1 + 0.8 * m / 8);
+            const double x = cx + 56 * std::cos(a), y = headY + 14 + 62 * std::sin(a);
+            draw::ellipse(cr, x, y, 16, 15);
+            draw::fillShaded(cr, c, y - 15, y + 15, line);
+            cairo_new_path(cr);
+            cairo_arc(cr, x + 1, y - 1, 7, pi * 0.15, pi * 1.1);
+            draw::setColor(cr, draw::darker(c, 0.35), 0.75);
+            cairo_set_line_width(cr, 1.8);
+            cairo_stroke(cr);
+            draw::ellipse(cr, x - 5, y + 6, 3.5, 2.2);
+            draw::setColor(cr, draw::lighter(c, 0.5), 0.8);
+            cairo_fill(cr);
         }
         break;
     default: { // 6: a top bun with a ribbon and soft tendrils
