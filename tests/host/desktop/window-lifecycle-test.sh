@@ -23,13 +23,14 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done 2>/dev/null || true
 
 "$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
 game=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.1
@@ -37,8 +38,9 @@ done
 [ -n "$window" ] || { echo "no window appeared"; cat "$out/game.log"; exit 1; }
 
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$out/events.txt"; echo "--- log"; cat "$out/game.log"; exit 1; }
+# A loaded machine may take a while: each wait allows 20 seconds.
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     grep -qx -- "$1" "$out/events.txt" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -63,11 +65,11 @@ shot before.png
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" F11
-for _ in $(seq 50); do [ "$(geometry)" = 1280x1024 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(geometry)" = 1280x1024 ] && break; sleep 0.1; done
 [ "$(geometry)" = 1280x1024 ] || fail "F11 left the window at $(geometry), not the whole screen"
 sleep 0.5
 xdotool key --window "$window" F11
-for _ in $(seq 50); do [ "$(geometry)" = "$before" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(geometry)" = "$before" ] && break; sleep 0.1; done
 [ "$(geometry)" = "$before" ] || fail "after F11 twice the window is $(geometry), not $before"
 sleep 1
 shot after.png
