@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::string feedURL;
     // Where the photo album copies saved pictures; empty: the platform's own.
     std::string album;
+    // Ask a grown-up's sum before a link leaves the game.
+    bool parentalGate = false;
 };
 
 struct HostContext {

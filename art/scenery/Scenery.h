@@ -34,5 +34,11 @@ void addButtons(Registry& registry);     // menu, home, choice, category buttons
 void addTools(Registry& registry);       // spa tools and tips, makeup brushes, lipsticks, dye brush
 void addPromo(Registry& registry);       // more-games pictures
 void addBrushes(Registry& registry);     // the round dab masks
+void addSampleFeed(Registry& registry);  // the sample more-games feed, its icons, the parental gate
+
+// The program's icon in the desktop's theme sizes, named after the desktop entry.
+inline constexpr int appIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+inline constexpr const char* appIconName = "org.sparklesalon.SparkleSalon";
+void addAppIcon(Registry& registry);
 
 } // namespace art::scenery

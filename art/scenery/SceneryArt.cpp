@@ -47,6 +47,8 @@ void addSceneryArt(Registry& registry) {
     scenery::addTools(registry);
     scenery::addPromo(registry);
     scenery::addBrushes(registry);
+    scenery::addSampleFeed(registry);
+    scenery::addAppIcon(registry);
 }
 
 } // namespace art

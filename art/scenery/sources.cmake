@@ -7,4 +7,6 @@ set(ART_SCENERY_SOURCES
   scenery/Buttons.cpp
   scenery/Tools.cpp
   scenery/Promo.cpp
+  scenery/SampleFeed.cpp
+  scenery/AppIcon.cpp
 )

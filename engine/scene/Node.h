@@ -194,6 +194,13 @@ public:
     // Draw state of this node's own space given its parent's.
     DrawState childState(const DrawState& parentState) const;
 
+    // --- Inspection: scene dumps and touches addressed to a node; no frame asks ---
+    // The class's name; subclasses that show a picture or take touches add theirs.
+    virtual void describe(NodeFacts& facts) const;
+    // Where the node works on what it is dragged over while a finger at `finger` (world points)
+    // holds it, such as a tool's tip; null: under the finger.
+    virtual std::optional<Vec2> workingPoint(Vec2 finger) const { return std::nullopt; }
+
     // --- Named values that game code keeps on the node (see NodeValues) ---
     // The store, made on first use.
     NodeValues& values();
@@ -211,13 +218,6 @@ public:
     }
     bool hasValue(const std::string& name) const { return values_ && values_->has(name); }
     bool eraseValue(const std::string& name) { return values_ && values_->erase(name); }
-
-    // --- Inspection: scene dumps and touches addressed to a node; no frame asks ---
-    // The class's name; subclasses that show a picture or take touches add theirs.
-    virtual void describe(NodeFacts& facts) const;
-    // Where the node works on what it is dragged over while a finger at `finger` (world points)
-    // holds it, such as a tool's tip; null: under the finger.
-    virtual std::optional<Vec2> workingPoint(Vec2 finger) const { return std::nullopt; }
 
     // --- Called by the scheduler once per tick ---
     void advanceTimers(float dt, uint64_t tick);

@@ -86,7 +86,10 @@ private:
             return Scalar{static_cast<double>(value)};
         } else if constexpr (std::is_convertible_v<const T&, std::string>) {
             return Scalar{std::string(value)};
-        } else if constexpr (requires { value.has_value(); *value; }) {
+        } else if constexpr (requires {
+                                 value.has_value();
+                                 *value;
+                             }) {
             // An optional number or text reads as its value when it has one.
             if (value.has_value()) {
                 return scalarOf(*value);

@@ -118,6 +118,11 @@ std::optional<std::string> reviewPageURL(const std::string& appStoreId) {
            "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=" + settings.type + "&id=" + appStoreId;
 }
 
+LinkGuard& linkGuard() {
+    static LinkGuard guard;
+    return guard;
+}
+
 std::shared_ptr<SpriteLayer> createDarkOverlay() {
     auto popup = SpriteLayer::create(__G__canvasSize.width, __G__canvasSize.height);
     auto overlay = ColorLayer::create({0, 0, 0, 153}, __G__canvasSize.width, __G__canvasSize.height);
@@ -144,14 +149,23 @@ std::shared_ptr<SpriteLayer> createRateUs(PopupDismiss closeCallback) {
     auto rate = addButton(*popup, "menu/rateus/1.png", "sfx/common/bottom icon click.mp3",
                           {box.midX() - 110, box.minY() + 40}, ACTION_TAG);
     rate->clickHandler = [](ButtonLayer& button) {
+        std::weak_ptr<Node> weak = button.weak_from_this();
         button.scheduleOnce(
-            [] {
-                if (__G__isAndroid) {
-                    Utils::rateUsGP();
-                    return;
-                }
-                if (auto url = reviewPageURL(__G__AppStoreID)) {
-                    Utils::sharedUtils().openURL(*url);
+            [weak] {
+                auto leave = [] {
+                    if (__G__isAndroid) {
+                        Utils::rateUsGP();
+                        return;
+                    }
+                    if (auto url = reviewPageURL(__G__AppStoreID)) {
+                        Utils::sharedUtils().openURL(*url);
+                    }
+                };
+                auto control = weak.lock();
+                if (control && linkGuard()) {
+                    linkGuard()(*control, leave);
+                } else {
+                    leave();
                 }
             },
             RATE_DELAY);

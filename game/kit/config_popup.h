@@ -38,6 +38,11 @@ ReviewPageSettings& reviewPageSettings();
 // The review page of the app, or none (and a log line) when the store id is empty.
 std::optional<std::string> reviewPageURL(const std::string& appStoreId);
 
+// Every link a popup opens goes through here: `leave` opens it, `control` is the button that
+// asked. The default opens at once; the parental gate replaces it.
+using LinkGuard = std::function<void(Node& control, std::function<void()> leave)>;
+LinkGuard& linkGuard();
+
 // A canvas-sized popup holding only its dark overlay (black, 60 %).
 std::shared_ptr<SpriteLayer> createDarkOverlay();
 std::shared_ptr<SpriteLayer> createRateUs(PopupDismiss closeCallback);

@@ -5,6 +5,7 @@ target_sources(game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BenchLayer3.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_bench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config_bench_makeover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_popup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_tools.cpp

@@ -1,5 +1,6 @@
 #include "game/kit/toolsFunc.h"
 
+#include "engine/scene/NodeFacts.h"
 #include "game/shell/Cclog.h"
 
 #include <algorithm>
@@ -21,6 +22,11 @@ void ModelScratchLayer::onEnterHook() {
         scratchSprite = Sprite::create(scratchImage);
     }
     ScratchLayer::onEnterHook();
+}
+
+void ModelScratchLayer::describe(NodeFacts& facts) const {
+    ScratchLayer::describe(facts);
+    facts.className = "ScratchLayer";
 }
 
 namespace toolsFunc {

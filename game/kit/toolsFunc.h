@@ -25,6 +25,8 @@ public:
     void onExitHook() override;
     // Entering: load the released picture again, then the surface's own enter.
     void onEnterHook() override;
+    // Dumps and selectors know it as the scratch surface it is.
+    void describe(NodeFacts& facts) const override;
 };
 
 namespace toolsFunc {

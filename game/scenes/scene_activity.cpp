@@ -56,6 +56,23 @@ std::shared_ptr<Scene> create(int activity) {
     }
     root->addChild(model, 1);
 
+    // The dress-up stand-in shows the made-up face layers as they arrive, at half size over the
+    // right side, and takes them over from their slots.
+    if (activity == 3) {
+        for (auto* slot :
+             {&__G__makeup2dressupLayer1, &__G__makeup2dressupLayer2, &__G__makeup2dressupLayer}) {
+            if (auto layer = *slot) {
+                layer->removeFromParent(false);
+                layer->setAnchorPoint({0, 0});
+                layer->setScale(HANDED_OVER_SCALE);
+                layer->setPosition(__G__canvasOrigin.x + __G__canvasSize.width * 0.45f,
+                                   __G__canvasOrigin.y + __G__canvasSize.height * 0.1f);
+                root->addChild(layer, 1);
+                slot->reset();
+            }
+        }
+    }
+
     // Beside the home button, above the scene's own pictures.
     auto text = Label::create(caption(activity, __G__characterId), "Helvetica", __G__iOSValue2(40.0f, 48.0f));
     text->setColor({120, 40, 120});

@@ -13,6 +13,8 @@ namespace scene_activity {
 
 inline constexpr int HOME_TAG = 994;
 inline constexpr int TEXT_TAG = 2;
+// The made-up face layers handed to the dress-up stand-in are shown at this scale.
+inline constexpr float HANDED_OVER_SCALE = 0.5f;
 
 // "Spa, character 2" and the like; activity 1 spa, 2 makeup, 3 dress-up.
 std::string caption(int activity, int characterId);

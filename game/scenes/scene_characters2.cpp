@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/scenes/ChoiceLayout.h"
 #include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_makeup.h"
 #include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -43,22 +44,19 @@ std::function<void(ButtonLayer&)> choose(const CharacterButton& entry) {
 } // namespace
 
 void openChosenActivity() {
-    std::optional<PreloadLists> lists;
     switch (__G__sceneId) {
     case 1:
         scene_loading::replaceWith(config_preload::spa(), [] { return scene_spa::create(); });
         return;
     case 2:
-        lists = config_preload::makeup();
-        break;
+        scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
+        return;
     case 3:
-        lists = config_preload::dress();
-        break;
+        scene_loading::replaceWith(config_preload::dress(), [] { return scene_activity::create(3); });
+        return;
     default:
         return;
     }
-    const int activity = __G__sceneId;
-    scene_loading::replaceWith(*lists, [activity] { return scene_activity::create(activity); });
 }
 
 std::shared_ptr<Scene> create() {

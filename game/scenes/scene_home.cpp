@@ -3,6 +3,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
+#include "game/crosspromo/MoreGamesUI.h"
 #include "game/scenes/scene_characters.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -100,7 +101,7 @@ std::shared_ptr<Scene> create() {
 
     ButtonLayer::classDefaultTouchSound = "sfx/common/menu-item-click.mp3";
     root->layout(homeLayout());
-    // The more-games button (tag 3) joins here once its feed is part of the game.
+    MoreGamesUI::addButton(root, MoreGamesUI::Placement::Home);
     ButtonLayer::classDefaultTouchSound.clear();
 
     root->onEnterReplacement = onEnter;

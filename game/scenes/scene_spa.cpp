@@ -11,7 +11,7 @@
 #include "game/kit/PathPattern.h"
 #include "game/kit/config_bench.h"
 #include "game/kit/toolsFunc.h"
-#include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_makeup.h"
 #include "game/scenes/spa_tools.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -253,7 +253,7 @@ void switchHandle() {
 }
 
 void doneHandle() {
-    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_activity::create(2); });
+    scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
 }
 
 std::shared_ptr<Scene> create() {

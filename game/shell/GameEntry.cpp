@@ -2,6 +2,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "game/crosspromo/MoreGamesData.h"
+#include "game/crosspromo/ParentalGate.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Startup.h"
 #include "game/shell/Trackback.h"
@@ -59,7 +61,8 @@ void runGame(const HostContext& context) {
     // placeholder that shows nothing.
     const bool simulatedAds = context.options.headless && context.options.platform != HostPlatform::Desktop;
     AdsPopupManager::install(simulatedAds ? std::make_unique<SimulatedAdsPopupManager>() : nullptr);
-    __G__initialiseGlobals(targetDeviceOf(context.options));
+    ParentalGate::requestedByHost = context.options.parentalGate;
+    __G__initialiseGlobals(targetDeviceOf(context.options), createMoreGamesFeed);
     runUnderTrackback([] { main(); });
 }
 

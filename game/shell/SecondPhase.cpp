@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "game/crosspromo/MoreGamesUI.h"
 #include "game/scenes/scene_home.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
@@ -116,6 +117,7 @@ void secondPhase(const ConfigCSV* config) {
     // Made now so that it exists before its first real use.
     (void)Utils::sharedUtils();
 
+    MoreGamesUI::initialise(config);
     auto home = scene_home::create();
     Director::instance().runWithScene(home);
 

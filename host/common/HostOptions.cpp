@@ -75,7 +75,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
         };
 
         if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
-            name == "-h") {
+            name == "-h" || name == "--demo-feed" || name == "--parental-gate" || name == "--version") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -85,6 +85,12 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.landscape = true;
             } else if (name == "--demo") {
                 options.demo = true;
+            } else if (name == "--demo-feed") {
+                options.demoFeed = true;
+            } else if (name == "--parental-gate") {
+                options.parentalGate = true;
+            } else if (name == "--version") {
+                options.version = true;
             } else {
                 options.help = true;
             }
@@ -174,7 +180,8 @@ std::string hostUsage(const std::string& program) {
            names(PLATFORMS) +
            "\n"
            "                           default desktop; --device android implies android\n"
-           "  --assets DIR             resource root (default: the tree this build generated)\n"
+           "  --assets DIR             resource root (default: the installed tree beside the program,\n"
+           "                           or the tree the build generated for the build's own program)\n"
            "  --writable DIR           writable folder (default: the user's data folder)\n"
            "  --script FILE            run these commands, then stop\n"
            "  --screenshots DIR        where the script's screenshots go (default: WRITABLE/screenshots)\n"
@@ -182,11 +189,14 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
-           "  --feed-url URL           address of the more-games feed (default: none)\n"
+           "  --feed-url URL           address of the more-games feed, with its query part (default: none)\n"
+           "  --demo-feed              serve the sample more-games feed on this machine and use it\n"
+           "  --parental-gate          ask a grown-up's sum before any link leaves the game\n"
            "  --album DIR              where saved pictures go (default: the pictures folder's\n"
            "                           \"Sparkle Salon\"; headless: WRITABLE/album)\n"
            "  --demo                   show the built-in demo scene instead of the game\n"
            "  --help                   show this text\n"
+           "  --version                show the program's version\n"
            "Script: one command a line, # starts a comment; points are world points, origin lower left.\n"
            "  wait S | frames N | down X Y | move X Y | up X Y | cancel X Y | tap X Y\n"
            "  drag X1 Y1 X2 Y2 [STEPS [SECONDS]] | screenshot NAME.png\n"
@@ -238,11 +248,35 @@ LaunchOptions launchOptionsOf(const HostOptions& options) {
     launch.platform = options.platform;
     launch.feedURL = options.feedURL;
     launch.album = options.album;
+    launch.parentalGate = options.parentalGate;
     return launch;
 }
 
+std::filesystem::path defaultResourceRoot(const std::filesystem::path& program, const ResourceRoots& roots) {
+    if (program.empty()) {
+        return roots.buildTree;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(program, error).parent_path();
+    const std::filesystem::path buildFolder =
+        std::filesystem::weakly_canonical(roots.buildProgramFolder, error);
+    if (!roots.buildProgramFolder.empty() && folder == buildFolder) {
+        return roots.buildTree;
+    }
+    // Never the build's tree here: an installed copy that cannot find its own tree should say so,
+    // not quietly play from a build that happens to be on the machine.
+    return (folder / roots.installedFromProgram).lexically_normal();
+}
+
+std::filesystem::path runningProgram() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
 std::string defaultWritableDirectory() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+    // The XDG base directory rules ignore a relative value.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
         return std::string(data) + "/sparkle-salon";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {

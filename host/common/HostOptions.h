@@ -6,6 +6,7 @@
 #include "native/HostContext.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace sparkle {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     // The built-in demo scene instead of the game.
     bool demo = false;
     HostDevice device = HostDevice::IPhone5;
@@ -29,6 +31,10 @@ struct HostOptions {
     std::optional<uint64_t> seed;
     // The more-games feed's address; empty: no feed.
     std::string feedURL;
+    // Serve the sample feed on loopback and use it instead of feedURL.
+    bool demoFeed = false;
+    // Ask a grown-up's sum before a link leaves the game (also app.csv's parentalGate = 1).
+    bool parentalGate = false;
     // Where the photo album copies saved pictures; empty: the platform's own.
     std::string album;
 };
@@ -45,6 +51,20 @@ LaunchOptions launchOptionsOf(const HostOptions& options);
 Size frameSizeInPixels(HostDevice device, bool landscape);
 const char* deviceName(HostDevice device);
 const char* platformName(HostPlatform platform);
+
+// Where the program finds its resource tree when no --assets is given.
+struct ResourceRoots {
+    // The build's own program lives here and reads the tree the build generated.
+    std::filesystem::path buildProgramFolder;
+    std::filesystem::path buildTree;
+    // Any other copy is an installed one: its tree is this path from the program's folder
+    // ("../share/sparkle-salon"), so an installed tree still works after it is moved.
+    std::filesystem::path installedFromProgram;
+};
+// `program` is the running program's file; empty when unknown, which means the build's tree.
+std::filesystem::path defaultResourceRoot(const std::filesystem::path& program, const ResourceRoots& roots);
+// The running program's file (from /proc), empty when the system does not say.
+std::filesystem::path runningProgram();
 
 // $XDG_DATA_HOME/sparkle-salon, else ~/.local/share/sparkle-salon, else ./sparkle-salon-data.
 std::string defaultWritableDirectory();

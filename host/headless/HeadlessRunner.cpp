@@ -189,8 +189,7 @@ bool HeadlessRunner::saveDump(const ScriptCommand& command) {
 }
 
 bool HeadlessRunner::expectScene(const ScriptCommand& command) {
-    const std::shared_ptr<Scene> scene = Director::instance().getRunningScene();
-    const std::string running = !scene ? "(none)" : scene->getName().empty() ? "(unnamed)" : scene->getName();
+    const std::string running = traceNameOf(Director::instance().getRunningScene());
     if (running != command.name) {
         fail(where(command) + ": expected the scene " + command.name + ", the running scene is " + running);
         return false;

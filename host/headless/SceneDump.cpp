@@ -1,5 +1,6 @@
 #include "host/headless/SceneDump.h"
 
+#include "engine/scene/NodeValues.h"
 #include "engine/scene/Scene.h"
 #include "host/headless/NodeSelector.h"
 
@@ -11,6 +12,18 @@ namespace {
 // Hundredths of a point: enough to find a pixel, short enough to read.
 double rounded(float value) {
     return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+// Numbers, text and flags as they are; a value of any other type shows as null.
+nlohmann::ordered_json dumpValues(const NodeValues& values) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const std::string& name : values.names()) {
+        std::optional<NodeValues::Scalar> scalar = values.scalar(name);
+        out[name] = scalar
+                        ? std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, *scalar)
+                        : nlohmann::ordered_json(nullptr);
+    }
+    return out;
 }
 
 nlohmann::ordered_json dumpNode(const SeenNode& seen) {
@@ -30,6 +43,9 @@ nlohmann::ordered_json dumpNode(const SeenNode& seen) {
                         {"priority", seen.facts.touch->priority},
                         {"responder", seen.facts.touch->responder}};
     }
+    if (const NodeValues* values = node.storedValues(); values && !values->empty()) {
+        out["values"] = dumpValues(*values);
+    }
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const std::shared_ptr<Node>& child : node.getChildren()) {
         children.push_back(dumpNode(seeNode(child, &seen)));
@@ -40,9 +56,13 @@ nlohmann::ordered_json dumpNode(const SeenNode& seen) {
 
 } // namespace
 
+std::string traceNameOf(const std::shared_ptr<Scene>& scene) {
+    return !scene ? "(none)" : scene->getName().empty() ? "(unnamed)" : scene->getName();
+}
+
 nlohmann::ordered_json dumpScene(const std::shared_ptr<Scene>& scene, uint64_t frame) {
     nlohmann::ordered_json out;
-    out["scene"] = !scene ? "(none)" : scene->getName().empty() ? "(unnamed)" : scene->getName();
+    out["scene"] = traceNameOf(scene);
     out["frame"] = frame;
     out["root"] = scene ? dumpNode(seeNode(scene, nullptr)) : nullptr;
     return out;

@@ -185,6 +185,15 @@ struct JoinedKey {
 // Names built by joining pieces, keyed by the expression that builds them. The values list what
 // the expression can build, read from the code around it.
 const std::map<JoinedKey, std::vector<std::string>> joinedNames = {
+    // The more-games list's pictures per orientation and device class.
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "bg.png")"},
+     {"moregames/{i4,i5,ipad}/bg.png", "moregames/landscape/{i4,i5,ipad}/bg.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "1.png")"},
+     {"moregames/{i4,i5,ipad}/1.png", "moregames/landscape/{i4,i5,ipad}/1.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "2.png")"},
+     {"moregames/{i4,i5,ipad}/2.png", "moregames/landscape/{i4,i5,ipad}/2.png"}},
+    {{"game/crosspromo/MoreGamesPopup.cpp", R"(moreGamesFolder() + "3.png")"},
+     {"moregames/{i4,i5,ipad}/3.png", "moregames/landscape/{i4,i5,ipad}/3.png"}},
     // The activity's background (1 dress-up, 2 spa and makeup) and its chosen character.
     {{"game/scenes/scene_activity.cpp",
       R"("backgrounds/" + std::to_string(chosen.background) + "-" + device + ".png")"},

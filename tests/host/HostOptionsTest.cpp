@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 namespace sparkle {
 namespace {
 
@@ -18,6 +23,10 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
     EXPECT_EQ(options.value().assets, "/generated/resources");
     EXPECT_FALSE(options.value().writable.empty());
     EXPECT_FALSE(options.value().seed.has_value());
+    // Offline, and no gate, unless asked.
+    EXPECT_TRUE(options.value().feedURL.empty());
+    EXPECT_FALSE(options.value().demoFeed);
+    EXPECT_FALSE(options.value().parentalGate);
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
@@ -32,7 +41,8 @@ TEST(HostOptions, EveryOptionIsRead) {
                                          "--seconds",     "2.5",
                                          "--seed",        "42",
                                          "--feed-url",    "http://127.0.0.1/feed?a=1",
-                                         "--album",       "/pictures"});
+                                         "--album",       "/pictures",
+                                         "--demo-feed",   "--parental-gate"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
@@ -49,6 +59,8 @@ TEST(HostOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.feedURL, "http://127.0.0.1/feed?a=1");
     EXPECT_EQ(o.album, "/pictures");
+    EXPECT_TRUE(o.demoFeed);
+    EXPECT_TRUE(o.parentalGate);
 }
 
 TEST(HostOptions, AndroidDeviceImpliesTheAndroidPlatformUnlessOneIsGiven) {
@@ -90,6 +102,7 @@ TEST(HostOptions, BadCommandLinesAreErrors) {
         {{"--fast"}, "unknown option '--fast' (try --help)"},
         {{"game.txt"}, "unknown option 'game.txt' (try --help)"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--demo-feed=1"}, "--demo-feed takes no value"},
     };
     for (const Case& c : cases) {
         Result<HostOptions> options = parse(c.arguments);
@@ -106,9 +119,57 @@ TEST(HostOptions, WritableDefaultIsTheUsersDataFolder) {
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/player", 1);
     EXPECT_EQ(defaultWritableDirectory(), std::string(std::getenv("HOME")) + "/.local/share/sparkle-salon");
+    // A relative XDG_DATA_HOME is not one: the rules say to ignore it.
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(defaultWritableDirectory(), std::string(std::getenv("HOME")) + "/.local/share/sparkle-salon");
+    unsetenv("XDG_DATA_HOME");
     if (saved) {
         setenv("XDG_DATA_HOME", restore.c_str(), 1);
     }
+}
+
+TEST(HostOptions, VersionIsAFlag) {
+    Result<HostOptions> options = parse({"--version"});
+    ASSERT_TRUE(options.ok());
+    EXPECT_TRUE(options.value().version);
+    EXPECT_FALSE(parse({}).value().version);
+    EXPECT_EQ(parse({"--version=2"}).error(), "--version takes no value");
+}
+
+// The build's own program plays from the build's tree; every other copy from the tree beside it,
+// wherever that copy now lives, and never from the build's.
+TEST(HostOptions, DefaultResourceRootFollowsTheProgramsOwnLocation) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("sparkle-roots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "build/host");
+    std::filesystem::create_directories(scratch / "moved/bin");
+    std::ofstream(scratch / "build/host/sparkle-salon") << "program";
+    // A link to the build's program counts as the build's program.
+    std::filesystem::create_symlink(scratch / "build/host/sparkle-salon", scratch / "link");
+    const ResourceRoots roots{scratch / "build/host", "/build/resources", "../share/sparkle-salon"};
+    struct Case {
+        std::filesystem::path program;
+        std::filesystem::path root;
+    };
+    const Case cases[] = {
+        {scratch / "build/host/sparkle-salon", "/build/resources"},
+        {scratch / "link", "/build/resources"},
+        {scratch / "build/host/../host/sparkle-salon", "/build/resources"},
+        {scratch / "moved/bin/sparkle-salon", scratch / "moved/share/sparkle-salon"},
+        {"/usr/bin/sparkle-salon", "/usr/share/sparkle-salon"},
+        // Beside the build's folder is not inside it.
+        {scratch / "build/sparkle-salon", scratch / "share/sparkle-salon"},
+        {"", "/build/resources"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultResourceRoot(c.program, roots), c.root) << c.program;
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+TEST(HostOptions, RunningProgramIsThisTest) {
+    EXPECT_EQ(runningProgram().filename(), "host-test");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "engine/scene/ColorLayer.h"
+#include "game/widgets/ScratchLayer.h"
 #include "game/widgets/ToolLayer.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,45 @@ TEST_F(SceneDumpTest, EveryNodeShowsClassPlaceDisplayAndTouchInDrawingOrder) {
         toolKeys.push_back(item.key());
     }
     EXPECT_EQ(toolKeys, keys);
+}
+
+TEST_F(SceneDumpTest, StoredValuesShowNumbersTextAndFlagsAsTheyAre) {
+    struct Painter {};
+    auto node = Node::create();
+    node->setValue("changeCount", 3);
+    node->setValue("busy", true);
+    node->setValue("styleIndex", std::optional<int>(2));
+    node->setValue("scale", 1.5);
+    node->setValue("tip", std::string("spa/tips/1.png"));
+    node->setValue("painter", Painter{});
+    layer->addChild(node);
+    layer->addChild(Node::create());
+
+    const Json dump = dumpScene(scene, 0);
+    const Json& children = dump["root"]["children"][0]["children"];
+    EXPECT_EQ(children[0]["values"], Json({{"busy", true},
+                                           {"changeCount", 3},
+                                           {"painter", nullptr},
+                                           {"scale", 1.5},
+                                           {"styleIndex", 2},
+                                           {"tip", "spa/tips/1.png"}}));
+    EXPECT_FALSE(children[1].contains("values"));
+    // After the touch state, before the children.
+    std::vector<std::string> keys;
+    for (const auto& item : children[0].items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys[keys.size() - 2], "values");
+}
+
+TEST_F(SceneDumpTest, AScratchSurfaceShowsThePictureItScratches) {
+    auto scratch = ScratchLayer::create();
+    scratch->scratchSprite = picture("spa/foam.png", 8, 8);
+    layer->addChild(scratch);
+    const Json dump = dumpScene(scene, 0);
+    const Json& scratchDump = dump["root"]["children"][0]["children"][0];
+    EXPECT_EQ(scratchDump["class"], "ScratchLayer");
+    EXPECT_EQ(scratchDump["picture"], "spa/foam.png");
 }
 
 TEST_F(SceneDumpTest, APictureMadeInCodeHasNoName) {

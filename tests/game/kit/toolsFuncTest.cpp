@@ -2,6 +2,7 @@
 
 #include "KitFixture.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/NodeFacts.h"
 #include "native/Scribble.h"
 
 namespace sparkle {
@@ -176,6 +177,11 @@ TEST_F(ModelSurface, StartsWholeForScratchOutAndEmptyForScratchIn) {
     EXPECT_FLOAT_EQ(out->getPercentageTransparent(), 0.0f);
     EXPECT_FLOAT_EQ(in->getPercentageTransparent(), 1.0f);
     EXPECT_EQ(out->brushSprite, brush);
+
+    NodeFacts facts;
+    out->describe(facts);
+    EXPECT_EQ(facts.className, "ScratchLayer") << "scripts address model surfaces as scratch surfaces";
+    EXPECT_EQ(facts.picture, "makeup/blush.png");
 }
 
 TEST_F(ModelSurface, AMissingPictureGivesAnEmptySurfaceThatToolsCannotBreak) {

@@ -142,11 +142,13 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const char* scene;
         const char* model;
         const char* folder;
+        bool standIn; // a stand-in names the activity and character
+        float settle; // the scene takes touches after this long
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa"},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup"},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress"},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", false, 0.2f},
+        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", false, 1.8f},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", true, 0.2f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -169,16 +171,13 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         const std::string model = std::string(c.folder) + "/model/";
         EXPECT_TRUE(TextureCache::getInstance().textureForKey(model + "2.png")) << model;
         EXPECT_FALSE(TextureCache::getInstance().textureForKey(model + "1.png")) << model;
-        // The spa is the real scene; makeup and dress-up are still the stand-in.
-        auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
-        if (std::string(c.scene) == "spa") {
-            EXPECT_FALSE(text);
-        } else {
+        if (c.standIn) {
+            auto text = root()->getChildByTag<Label>(scene_activity::TEXT_TAG);
             ASSERT_TRUE(text);
             EXPECT_EQ(text->getString(), scene_activity::caption(__G__sceneId, 2));
         }
 
-        wait(0.2f);
+        wait(c.settle);
         tap(centreOf(scene_activity::HOME_TAG));
         ASSERT_TRUE(waitForScene("home"));
         EXPECT_EQ(__G__characterId, 1);

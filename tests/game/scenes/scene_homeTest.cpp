@@ -166,7 +166,15 @@ TEST_F(SceneHomeTest, BuildingTheHomeResetsThePlayStateAndKeepsTheTouchSoundToIt
         EXPECT_EQ(button->defaultTouchSound, "sfx/common/menu-item-click.mp3");
         EXPECT_EQ(button->getTouchPriority(), 1);
     }
-    EXPECT_FALSE(root->getChildByTag(scene_home::MORE_GAMES_TAG));
+    // The more-games slot, filled while the class-wide sound was set, plays its own sound.
+    auto moreGames = root->getChildByTag<ButtonLayer>(scene_home::MORE_GAMES_TAG);
+    ASSERT_TRUE(moreGames);
+    EXPECT_EQ(moreGames->touchSound, "sfx/common/bottom icon click.mp3");
+    EXPECT_EQ(moreGames->getTouchPriority(), 0);
+    EXPECT_EQ(moreGames->getZOrder(), 11);
+    EXPECT_TRUE(
+        std::any_of(root->touchResponders.begin(), root->touchResponders.end(),
+                    [&moreGames](const std::weak_ptr<Layer>& weak) { return weak.lock() == moreGames; }));
 }
 
 TEST_F(SceneHomeTest, ReplacedWithinTwoSecondsTheAdvertisementPreloadNeverRuns) {

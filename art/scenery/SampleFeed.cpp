@@ -1,0 +1,154 @@
+// The sample more-games feed that --demo-feed serves: three games with their icons, written
+// outside the game's search paths ("demo-feed/"), and the parental gate's panel and buttons.
+
+#include "Scenery.h"
+#include "Symbols.h"
+
+#include "core/Draw.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace art::scenery {
+
+using namespace art::draw;
+
+namespace {
+
+// The icons fill the frame's inner well.
+constexpr int iconSize = 114;
+
+// "{{origin}}" becomes the server's address when it is served. The second name is written with
+// an escape, as real feeds often do.
+const char* const sampleFeed = R"({
+  "apps": [
+    {
+      "name": "Pony Parlour",
+      "bundle_id": "com.veskor.ponyparlour",
+      "description": "Brush, braid and decorate three ponies.",
+      "url": "https://example.com/games/pony-parlour",
+      "icon": "{{origin}}/icons/pony-parlour.png",
+      "click_callback": "{{origin}}/click?game=pony-parlour"
+    },
+    {
+      "name": "Caf\u00e9 Cupcakes",
+      "bundle_id": "com.veskor.cafecupcakes",
+      "description": "Bake, frost and serve cupcakes.",
+      "url": "https://example.com/games/cafe-cupcakes",
+      "icon": "{{origin}}/icons/cafe-cupcakes.png",
+      "click_callback": "{{origin}}/click?game=cafe-cupcakes"
+    },
+    {
+      "name": "Starlight Ballet",
+      "bundle_id": "com.veskor.starlightballet",
+      "description": "Dress the dancers for the big night.",
+      "url": "https://example.com/games/starlight-ballet",
+      "icon": "{{origin}}/icons/starlight-ballet.png",
+      "click_callback": "{{origin}}/click?game=starlight-ballet"
+    }
+  ]
+}
+)";
+
+void addIcon(Registry& registry, const std::string& name, Paint paint) {
+    registry.add("demo-feed/icons/" + name, [paint = std::move(paint)](const std::filesystem::path& file) {
+        Canvas canvas(iconSize, iconSize);
+        cairo_t* cr = canvas.cr();
+        cairo_save(cr);
+        paint(cr, canvas.width(), canvas.height());
+        cairo_restore(cr);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(cairo_status(cr)));
+        }
+        canvas.savePng(file);
+    });
+}
+
+void iconBase(cairo_t* cr, double w, double h, Rgb low, Rgb high) {
+    roundedRect(cr, 2, 2, w - 4, h - 4, 22);
+    fillVertical(cr, low, high, 2, h - 2);
+    outline(cr, 3, palette::outlineLight);
+}
+
+void ponyIcon(cairo_t* cr, double w, double h) {
+    iconBase(cr, w, h, palette::lilacDeep, palette::pinkLight);
+    // A pony's head in profile: muzzle, ear and a mane of three curls.
+    ellipse(cr, w * 0.52, h * 0.46, w * 0.22, h * 0.26);
+    fillShaded(cr, palette::white, h * 0.2, h * 0.72, 3);
+    ellipse(cr, w * 0.36, h * 0.30, w * 0.16, h * 0.12);
+    fillShaded(cr, palette::cream, h * 0.18, h * 0.42, 3);
+    star(cr, w * 0.62, h * 0.76, 12, 5, 3, 90);
+    fillFlat(cr, palette::white, 3);
+    for (int i = 0; i < 3; ++i) {
+        ellipse(cr, w * (0.70 + 0.04 * i), h * (0.64 - 0.14 * i), w * 0.09, h * 0.08);
+        fillFlat(cr, palette::pinkDeep, 2.5);
+    }
+    ellipse(cr, w * 0.48, h * 0.52, 4, 5);
+    setColor(cr, palette::outline);
+    cairo_fill(cr);
+    sparkle(cr, w * 0.2, h * 0.8, 20);
+}
+
+void cupcakeIcon(cairo_t* cr, double w, double h) {
+    iconBase(cr, w, h, palette::peach, palette::cream);
+    // Paper cup, frosting swirl, cherry.
+    cairo_move_to(cr, w * 0.28, h * 0.50);
+    cairo_line_to(cr, w * 0.72, h * 0.50);
+    cairo_line_to(cr, w * 0.64, h * 0.16);
+    cairo_line_to(cr, w * 0.36, h * 0.16);
+    cairo_close_path(cr);
+    fillShaded(cr, palette::skyDeep, h * 0.16, h * 0.5, 3);
+    for (int i = 0; i < 3; ++i) {
+        ellipse(cr, w * 0.5, h * (0.54 + 0.1 * i), w * (0.26 - 0.06 * i), h * 0.09);
+        fillShaded(cr, palette::pink, h * (0.45 + 0.1 * i), h * (0.63 + 0.1 * i), 3);
+    }
+    ellipse(cr, w * 0.5, h * 0.84, 9, 9);
+    fillShaded(cr, rgb(0xe8304a), h * 0.8, h * 0.9, 2.5);
+    sparkle(cr, w * 0.8, h * 0.78, 18);
+}
+
+void balletIcon(cairo_t* cr, double w, double h) {
+    iconBase(cr, w, h, rgb(0x2a3a8a), palette::skyDeep);
+    star(cr, w * 0.5, h * 0.5, w * 0.34, w * 0.15, 5, 0);
+    fillShaded(cr, palette::gold, h * 0.16, h * 0.84, 3);
+    for (int i = 0; i < 5; ++i) {
+        sparkle(cr, w * (0.15 + 0.17 * i), h * (0.2 + 0.15 * (i % 3)), 10 + 3 * (i % 2));
+    }
+}
+
+} // namespace
+
+void addSampleFeed(Registry& registry) {
+    registry.add("demo-feed/feed.json", [](const std::filesystem::path& file) {
+        std::ofstream out(file, std::ios::binary);
+        out << sampleFeed;
+        if (!out) {
+            throw std::runtime_error("cannot write " + file.string());
+        }
+    });
+    addIcon(registry, "pony-parlour.png", ponyIcon);
+    addIcon(registry, "cafe-cupcakes.png", cupcakeIcon);
+    addIcon(registry, "starlight-ballet.png", balletIcon);
+
+    // The parental gate: a cream panel, answer buttons and a close button.
+    addPicture(registry, "parental/panel.png", 560, 420, [](cairo_t* cr, double w, double h) {
+        softShadow(cr, w / 2, h / 2 - 6, w / 2 - 10, h / 2 - 10, 0.35);
+        roundedRect(cr, 6, 8, w - 12, h - 14, 36);
+        fillVertical(cr, palette::pinkLight, palette::cream, 8, h - 6);
+        outline(cr, 5);
+        for (int i = 0; i < 6; ++i) {
+            star(cr, 40 + i * 96.0, h - 34, 9, 4, 5, i * 11.0);
+            setColor(cr, palette::pink, 0.5);
+            cairo_fill(cr);
+        }
+    });
+    addPicture(registry, "parental/answer.png", 120, 100,
+               [](cairo_t* cr, double w, double h) { pillButton(cr, 0, 0, w, h, palette::lilacDeep); });
+    addPicture(registry, "parental/close.png", 70, 70, [](cairo_t* cr, double w, double h) {
+        roundButton(cr, w / 2, h / 2, w / 2 - 2, rgb(0xff5a6e));
+        crossSymbol(cr, w / 2, h / 2, w * 0.55);
+    });
+}
+
+} // namespace art::scenery
