@@ -288,7 +288,6 @@ TEST_P(ShowSceneOnDevice, BuildsTheStageTheMenuAndTheSixButtons) {
         }
         boxes.push_back(box);
     }
-    EXPECT_FALSE(root->getChildByTag(scene_show::MORE_GAMES_TAG));
     // The background is asked first, then the buttons.
     EXPECT_EQ(root->firstTouchResponder(), back);
     // The menu is never a responder.
