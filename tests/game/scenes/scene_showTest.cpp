@@ -341,6 +341,20 @@ INSTANTIATE_TEST_SUITE_P(DeviceClasses, ShowSceneOnDevice, testing::ValuesIn(kDe
                              return std::string(param.param.name);
                          });
 
+// Only the dress-up's done builds the stage; reached without a character it still plays.
+TEST_F(ShowScene, WithoutAHandedOverCharacterTheStageSaysSoAndStillWorks) {
+    start(kIPhone5);
+    wait(2.5f);
+    ASSERT_EQ(__G__dressup2showLayer, nullptr);
+    Director::instance().replaceScene(scene_show::create(), 0.2f);
+    wait(0.5f);
+    ASSERT_EQ(runningName(), "show");
+    EXPECT_TRUE(logged("show: no dressed character to take over"));
+    EXPECT_FALSE(background()->getChildByTag(scene_show::MODEL_TAG));
+    tap(centreOf(scene_show::HOME_TAG));
+    EXPECT_TRUE(waitForScene("home", 5));
+}
+
 TEST_F(ShowScene, EnteringPlaysTheStageMusicAndItsVoice) {
     ASSERT_NO_FATAL_FAILURE(enterShow());
     const auto lines = traceSince(showFrame);
