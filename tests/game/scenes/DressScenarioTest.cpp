@@ -260,11 +260,12 @@ TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStage
             EXPECT_EQ(node ? (*node)["z"] : Json(), piece.z);
         }
 
-        // Done: the model layer, dressed, is on the stage.
+        // Done: the model layer, dressed, is on the stage (found by what it holds).
         const Json show = dump("show.json");
         EXPECT_EQ(show["scene"], "show");
-        const Json* onStage = findNode(
-            show["root"], [](const Json& n) { return n["class"] == "SpriteLayer" && n["tag"] == 2; });
+        const Json* onStage = findNode(show["root"], [](const Json& n) {
+            return n["class"] == "SpriteLayer" && childOf(&n, 1999) != nullptr;
+        });
         ASSERT_TRUE(onStage);
         EXPECT_TRUE(visible(childOf(onStage, 209)));
         EXPECT_TRUE(visible(childOf(onStage, 1999)));
