@@ -96,7 +96,20 @@ void addBodyArt(Registry& registry) {
         registry.add(picture("icons/hair/hairstyle/" + std::to_string(s) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, 0); });
     }
-    addIcons(registry, "dress", 18, body::drawDress);
+    for (int k = 1; k <= 18; ++k) {
+        // One scale for every dress, the one that fits them all: a short dress looks short.
+        registry.add(picture("icons/dress/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) {
+                         body::saveIconAtOneScale(
+                             file, [=](cairo_t* cr) { body::drawDress(cr, k); },
+                             [](cairo_t* cr) {
+                                 for (int d = 1; d <= 18; ++d) {
+                                     body::drawDress(cr, d);
+                                 }
+                             },
+                             {}, 1.3);
+                     });
+    }
     addIcons(registry, "cape", 10, body::drawCapeIcon);
     addIcons(registry, "crown", 17, body::drawCrown);
     addIcons(registry, "earring", 16, body::drawEarringIcon);

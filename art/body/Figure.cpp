@@ -37,8 +37,9 @@ Rgb hairColour(int colour) {
 }
 
 Points armOutline() {
-    return {{46, 744}, {59, 722}, {64, 680}, {68, 622}, {76, 560}, {79, 522}, {89, 504},
-            {87, 480}, {76, 469}, {67, 482}, {67, 522}, {59, 568}, {51, 625}, {41, 690}};
+    // Soft, rounded arms and a small plump hand, as children draw them.
+    return {{46, 744}, {60, 722}, {66, 680}, {70, 622}, {78, 560}, {81, 522}, {91, 504},
+            {90, 478}, {77, 466}, {65, 480}, {65, 522}, {57, 568}, {49, 625}, {40, 690}};
 }
 
 void drawBody(cairo_t* cr, int character) {
@@ -64,9 +65,9 @@ void drawBody(cairo_t* cr, int character) {
     // clang-format off
     const Points half = {
         {9, 796}, {10, 754}, {24, 746}, {shoulderHalf, 738}, {45, 712}, {39, 690}, {34, 660},
-        {waistHalf, waistY}, {37, 605}, {hipHalf + 2, hipY}, {47, 540}, {42, 450}, {33, 368},
-        {35, 300}, {28, 210}, {21, 152}, {27, 134}, {29, 120}, {23, soleY}, {7, soleY}, {4, 122}, {6, 152},
-        {5, 250}, {6, 365}, {4, 470}, {2, 536}};
+        {waistHalf, waistY}, {37, 605}, {hipHalf + 2, hipY}, {47, 540}, {43, 450}, {35, 368},
+        {38, 300}, {29, 210}, {21, 152}, {27, 134}, {29, 120}, {23, soleY}, {7, soleY}, {4, 122}, {6, 152},
+        {4, 250}, {5, 365}, {3, 470}, {2, 536}};
     // clang-format on
     Points outline = mirrored(cx, half);
     spline(cr, outline);

@@ -346,6 +346,24 @@ void dotsOfErmine(cairo_t* cr, double x, double y) {
     draw::setColor(cr, palette::shadow, 0.85);
     cairo_fill(cr);
 }
+void capeClasp(cairo_t* cr, const CapeCut& c, double x, double y, double k) {
+    switch (c.clasp) {
+    case 0:
+        gem(cr, x, y, 8 * k, c.claspColour);
+        break;
+    case 1:
+        bow(cr, x, y, 12 * k, c.claspColour);
+        break;
+    case 2:
+        draw::star(cr, x, y, 11 * k, 5 * k);
+        draw::fillShaded(cr, c.claspColour, y - 10 * k, y + 10 * k, 1.4);
+        break;
+    default:
+        draw::heart(cr, x, y, 16 * k);
+        draw::fillShaded(cr, c.claspColour, y - 8 * k, y + 8 * k, 1.4);
+        break;
+    }
+}
 } // namespace
 
 void drawCapeBack(cairo_t* cr, int item) {
@@ -413,23 +431,47 @@ void drawCapeFront(cairo_t* cr, int item) {
     // the collar band and the clasp
     spline(cr, mirrored(cx, {{0, 744}, {26, 748}, {30, 760}, {0, 758}}));
     draw::fillShaded(cr, c.ermine ? palette::white : draw::lighter(c.main, 0.2), 744, 760, 1.6);
-    const double y = 744;
-    switch (c.clasp) {
-    case 0:
-        gem(cr, cx, y, 8, c.claspColour);
-        break;
-    case 1:
-        bow(cr, cx, y, 12, c.claspColour);
-        break;
-    case 2:
-        draw::star(cr, cx, y, 11, 5);
-        draw::fillShaded(cr, c.claspColour, y - 10, y + 10, 1.4);
-        break;
-    default:
-        draw::heart(cr, cx, y, 16);
-        draw::fillShaded(cr, c.claspColour, y - 8, y + 8, 1.4);
-        break;
+    capeClasp(cr, c, cx, 744, 1.0);
+}
+
+void drawCapeIcon(cairo_t* cr, int item) {
+    // Laid out flat as a cape is shown on a hanger: a wide bell from a small collar, open in
+    // front on its lining, with the clasp at the neck; nothing like a dress's waist and bodice.
+    const CapeCut& c = pick(capes, item);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const Points shell = {{-16, 0},   {-44, -10}, {-80, -60},  {-116, -128}, {-72, -148}, {-24, -156},
+                          {24, -156}, {72, -148}, {116, -128}, {80, -60},    {44, -10},   {16, 0}};
+    spline(cr, shell);
+    fillSoftGradient(cr, c.main, -156, 0, 3);
+    spline(cr, {{0, -6}, {-12, -60}, {-32, -150}, {32, -150}, {12, -60}});
+    draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, -150, 0);
+    draw::outline(cr, 2.4);
+    draw::setColor(cr, draw::darker(c.main, 0.35), 0.6);
+    cairo_set_line_width(cr, 2.4);
+    for (int side : {1, -1}) {
+        for (double f : {0.45, 0.8}) {
+            cairo_move_to(cr, side * (20 + f * 20), -16);
+            cairo_curve_to(cr, side * (30 + f * 40), -60, side * (40 + f * 50), -110, side * (40 + f * 64),
+                           -140);
+        }
     }
+    cairo_stroke(cr);
+    if (c.ermine) {
+        for (double x = -112; x <= 112; x += 7) {
+            const double y = -128 - 26 * std::cos(x / 116 * pi / 2);
+            draw::ellipse(cr, x, y + 2, 8, 8);
+        }
+        draw::setColor(cr, palette::white);
+        cairo_fill_preserve(cr);
+        draw::outline(cr, 1.2, palette::outlineLight);
+        for (double x = -96; x <= 96; x += 32) {
+            dotsOfErmine(cr, x, -128 - 26 * std::cos(x / 116 * pi / 2) + 2);
+        }
+    }
+    // The stand-up collar behind the clasp.
+    spline(cr, {{-34, -6}, {-44, 16}, {-18, 24}, {0, 10}, {18, 24}, {44, 16}, {34, -6}});
+    draw::fillShaded(cr, c.ermine ? palette::white : draw::lighter(c.main, 0.25), -6, 24, 2.4);
+    capeClasp(cr, c, 0, 0, 1.6);
 }
 
 // ---- crowns --------------------------------------------------------------------------------
@@ -766,7 +808,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
 void drawEarrings(cairo_t* cr, int item) {
     const EarringCut& e = pick(earrings, item);
     for (int side : {1, -1})
-        oneEarring(cr, e, headX + side * 45, earY - 2);
+        // Hung from the lobe itself, tucked against the head.
+        oneEarring(cr, e, headX + side * 43, earY + 2);
 }
 
 // ---- necklaces -----------------------------------------------------------------------------
@@ -965,16 +1008,49 @@ void drawCollar(cairo_t* cr, int item) {
         break;
     }
     case CollarShape::Ruff: {
-        for (int ring = 0; ring < 2; ++ring) {
-            for (int i = 0; i <= 16; ++i) {
-                const double a = pi * (1.0 - i / 16.0);
-                const double r = 56 - ring * 12;
-                const double x = cx + r * std::cos(a) * 1.1,
-                             y = 752 + r * 0.55 * std::sin(a) + (ring ? 4 : 0);
-                draw::ellipse(cr, x, y, 11, 9);
-                draw::fillShaded(cr, ring ? c.colour : draw::mix(c.colour, c.edge, 0.3), y - 9, y + 9, 1.4);
-            }
+        // A pleated ruff: one frilled band standing behind the neck, scalloped along its rim,
+        // its pleats fanning out from the neck.
+        const int n = 14;
+        auto at = [&](double r, double a) {
+            return std::pair{cx + r * std::cos(a) * 1.15, 746 + r * 0.7 * std::sin(a)};
+        };
+        const auto [x0, y0] = at(30, pi);
+        cairo_move_to(cr, x0, y0);
+        for (int i = 0; i < n; ++i) {
+            const double a0 = pi * (1.0 - double(i) / n), a1 = pi * (1.0 - double(i + 1) / n);
+            const auto [ax, ay] = at(60, a0);
+            const auto [mx, my] = at(72, (a0 + a1) / 2);
+            const auto [bx, by] = at(60, a1);
+            if (i == 0)
+                cairo_line_to(cr, ax, ay);
+            cairo_curve_to(cr, mx, my, mx, my, bx, by);
         }
+        for (int i = n; i >= 0; --i) {
+            const auto [x, y] = at(30, pi * (1.0 - double(i) / n));
+            cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+        cairo_path_t* path = cairo_copy_path(cr);
+        draw::fillVertical(cr, draw::darker(c.colour, 0.12), draw::lighter(c.colour, 0.1), 740, 800);
+        cairo_save(cr);
+        cairo_clip(cr);
+        draw::setColor(cr, c.edge, 0.9);
+        cairo_set_line_width(cr, 2.2);
+        for (int i = 0; i <= n; ++i) {
+            const double a = pi * (1.0 - double(i) / n);
+            const auto [ix, iy] = at(30, a);
+            const auto [ox, oy] = at(64, a);
+            cairo_move_to(cr, ix, iy);
+            cairo_line_to(cr, ox, oy);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+        cairo_set_line_width(cr, 4);
+        draw::setColor(cr, c.edge);
+        cairo_stroke_preserve(cr);
+        draw::outline(cr, 1.6);
         break;
     }
     case CollarShape::Petals: {
@@ -1084,6 +1160,54 @@ void drawGlove(cairo_t* cr, int item, int side) {
         }
         cairo_stroke(cr);
     }
+}
+
+void drawGloveIcon(cairo_t* cr, int item) {
+    // A whole glove with its fingers, open hand up, on a cuff as long as it is worn up the arm.
+    const GloveCut& g = pick(gloves, item);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double cuff = g.top > 600 ? 110 : g.top > 540 ? 70 : 36;
+    const Rgb low = draw::darker(g.colour, 0.12), high = draw::lighter(g.colour, 0.15);
+    const std::pair<double, double> fingers[] = {{-17, 34}, {-5.5, 44}, {6, 42}, {17.5, 32}};
+    for (auto [x, length] : fingers) {
+        draw::roundedRect(cr, x - 5.5, 30, 11, length, 5.5);
+        draw::fillVertical(cr, low, high, 30, 30 + length);
+        draw::outline(cr, 2.4);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, -22, 16);
+    cairo_rotate(cr, 0.75);
+    draw::roundedRect(cr, -6, 0, 12, 28, 6);
+    draw::fillVertical(cr, low, high, 0, 28);
+    draw::outline(cr, 2.4);
+    cairo_restore(cr);
+    spline(cr, {{-22, 4}, {-23, 26}, {-20, 40}, {0, 44}, {22, 40}, {24, 24}, {22, 4}});
+    draw::fillVertical(cr, low, high, 0, 44);
+    draw::outline(cr, 2.4);
+    spline(cr, {{-21, 6}, {21, 6}, {23 + cuff * 0.06, -cuff}, {-23 - cuff * 0.06, -cuff}});
+    draw::fillVertical(cr, draw::darker(g.colour, 0.2), g.colour, -cuff, 6);
+    draw::outline(cr, 2.4);
+    const double half = 24 + cuff * 0.06;
+    if (g.detail == 0) {
+        for (double x = -half + 4; x <= half - 4; x += 9) {
+            draw::ellipse(cr, x, -cuff, 6, 6);
+            draw::fillShaded(cr, g.trim, -cuff - 6, -cuff + 6, 1.4);
+        }
+    } else {
+        draw::roundedRect(cr, -half, -cuff - 4, 2 * half, 9, 4);
+        draw::fillShaded(cr, g.trim, -cuff - 4, -cuff + 5, 1.4);
+    }
+    if (g.detail == 1)
+        bow(cr, 0, 0, 11, g.trim);
+    if (g.detail == 2)
+        gem(cr, 0, 22, 6, g.trim);
+    draw::setColor(cr, draw::darker(g.colour, 0.35), 0.8);
+    cairo_set_line_width(cr, 1.6);
+    for (double x : {-10.5, 0.5, 11.5}) {
+        cairo_move_to(cr, x, 44);
+        cairo_line_to(cr, x, 32);
+    }
+    cairo_stroke(cr);
 }
 
 // ---- shoes ---------------------------------------------------------------------------------
@@ -1243,22 +1367,39 @@ void drawShoeIcon(cairo_t* cr, int item) {
         fillSoft(cr, s.trim, 2.0, 4);
         sole();
         break;
-    case ShoeShape::Sandals:
-        cairo_rectangle(cr, 0, 0, 104, 9);
-        draw::fillFlat(cr, draw::darker(s.colour, 0.15), 2.0);
-        for (const auto& [x, r] : {std::pair{24.0, 20.0}, std::pair{70.0, 16.0}}) {
-            cairo_arc(cr, x, 9, r, 0, pi);
-            draw::setColor(cr, palette::outline);
-            cairo_set_line_width(cr, 9);
-            cairo_stroke(cr);
-            cairo_arc(cr, x, 9, r, 0, pi);
-            draw::setColor(cr, s.colour);
-            cairo_set_line_width(cr, 6);
-            cairo_stroke(cr);
-        }
-        draw::ellipse(cr, 70, 25, 7, 7);
+    case ShoeShape::Sandals: {
+        // Seen from above: a foot-shaped sole with a toe strap and an ankle strap, toes forward.
+        cairo_save(cr);
+        cairo_translate(cr, 0, 20);
+        cairo_rotate(cr, -pi / 2);
+        const Points footbed = {{0, 0},    {14, -2},  {22, 10},  {20, 40},  {25, 70},  {22, 96},
+                                {10, 110}, {-6, 108}, {-18, 96}, {-21, 66}, {-15, 40}, {-14, 12}};
+        spline(cr, footbed);
+        draw::fillShaded(cr, draw::darker(s.colour, 0.25), -2, 110, 2.4);
+        spline(cr, {{0, 8},
+                    {9, 8},
+                    {14, 16},
+                    {13, 40},
+                    {17, 70},
+                    {14, 94},
+                    {6, 102},
+                    {-4, 100},
+                    {-12, 92},
+                    {-14, 66},
+                    {-8, 40},
+                    {-7, 16}});
+        draw::fillFlat(cr, draw::lighter(s.colour, 0.55), 0);
+        spline(cr, {{-24, 66}, {0, 74}, {27, 68}, {27, 84}, {0, 90}, {-24, 82}});
+        draw::fillShaded(cr, s.colour, 66, 90, 2.2);
+        spline(cr, {{-18, 22}, {0, 28}, {23, 22}, {23, 34}, {0, 40}, {-18, 34}});
+        draw::fillShaded(cr, s.colour, 22, 40, 2.2);
+        draw::ellipse(cr, 2, 81, 7, 7);
         draw::fillFlat(cr, s.trim, 1.6);
+        draw::ellipse(cr, 20, 28, 4, 5);
+        draw::fillFlat(cr, palette::gold, 1.4);
+        cairo_restore(cr);
         break;
+    }
     case ShoeShape::Sneakers:
         spline(cr, {{0, 4}, {2, 40}, {30, 48}, {58, 36}, {96, 26}, {108, 10}, {100, 0}, {50, 0}});
         fillSoftGradient(cr, s.colour, 0, 48, 2.4);
@@ -1344,19 +1485,7 @@ void drawStaff(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
     const double x = staffX, y = staffTop + 14;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // shaft with a spiral ribbon and a grip where the hand holds it
-    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
-    metalFill(cr, s.shaft, 300, staffTop);
-    draw::setColor(cr, palette::white, 0.7);
-    cairo_set_line_width(cr, 2);
-    for (double yy = 310; yy < staffTop - 10; yy += 18) {
-        cairo_move_to(cr, x - 4, yy);
-        cairo_line_to(cr, x + 4, yy + 8);
-    }
-    cairo_stroke(cr);
-    bead(cr, x, 300, 6, s.colour, 1.2);
-    cairo_rectangle(cr, x - 6, 482, 12, 26);
-    metalFill(cr, goldMetal, 482, 508);
+    // The shaft lies in the back piece, behind the hand, so that the hand closes over it.
     switch (s.topper) {
     case Topper::Star:
         draw::star(cr, x, y + 6, 30, 13);
@@ -1492,6 +1621,21 @@ void drawStaffBack(cairo_t* cr, int item) {
     for (int k = 0; k < 4; ++k) {
         draw::sparkle(cr, x + (k % 2 ? 38 : -36), y + (k < 2 ? 26 : -22), 10 + k * 2);
     }
+    // The shaft with a spiral ribbon and a grip where the hand holds it: behind the body, so the
+    // hand, drawn over it, grips it.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
+    metalFill(cr, s.shaft, 300, staffTop);
+    draw::setColor(cr, palette::white, 0.7);
+    cairo_set_line_width(cr, 2);
+    for (double yy = 310; yy < staffTop - 10; yy += 18) {
+        cairo_move_to(cr, x - 4, yy);
+        cairo_line_to(cr, x + 4, yy + 8);
+    }
+    cairo_stroke(cr);
+    bead(cr, x, 300, 6, s.colour, 1.2);
+    cairo_rectangle(cr, x - 6, 476, 12, 38);
+    metalFill(cr, goldMetal, 476, 514);
 }
 
 } // namespace art::body

@@ -4,6 +4,7 @@
 #include "core/Draw.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace art::body {
 
@@ -109,15 +110,46 @@ void lock(cairo_t* cr, int side, double bottom, double width, Rgb colour) {
              colour, bottom, 860, false);
 }
 
+// Ringlets: springy spiral locks, each one continuous tube wound in turns, side by side from the
+// temple out past the back hair, so none of it shows beside them.
 void curls(cairo_t* cr, int side, double bottom, Rgb colour) {
-    for (double y = 800; y > bottom; y -= 22) {
-        const double t = (800 - y) / (800 - bottom);
-        const double x = cx + side * (headRx + 8 + 10 * t + 4 * std::sin(y / 9));
-        draw::ellipse(cr, x, y, 13 - t * 3, 13 - t * 3);
-        draw::fillShaded(cr, colour, y - 13, y + 13, line);
-        cairo_arc(cr, x - side * 2, y + 2, 6, pi * 0.2, pi * 1.2);
-        draw::setColor(cr, draw::darker(colour, 0.35), 0.7);
-        cairo_set_line_width(cr, 1.4);
+    const double offsets[] = {headRx + 44, headRx + 26, headRx + 10};
+    for (size_t k = 0; k < std::size(offsets); ++k) {
+        const double x0 = cx + side * offsets[k];
+        const double top = 830 - double(k) * 12, end = bottom - 10 + double(k) * 8;
+        const double phase = double(k) * 1.7;
+        cairo_new_path(cr);
+        for (double y = top; y >= end; y -= 3) {
+            const double x = x0 + side * 5 * std::sin((top - y) / 11 + phase);
+            if (y == top)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        draw::setColor(cr, palette::outline);
+        cairo_set_line_width(cr, 25);
+        cairo_stroke_preserve(cr);
+        draw::setColor(cr, colour);
+        cairo_set_line_width(cr, 21);
+        cairo_stroke(cr);
+        // The turns of the spiral: a dark crease and a glint on each.
+        for (double y = top - 8; y > end + 4; y -= 17) {
+            const double x = x0 + side * 5 * std::sin((top - y) / 11 + phase);
+            cairo_move_to(cr, x - 10, y + 3);
+            cairo_curve_to(cr, x - 4, y - 4, x + 4, y - 4, x + 10, y + 3);
+        }
+        draw::setColor(cr, draw::darker(colour, 0.35), 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (double y = top - 14; y > end + 4; y -= 17) {
+            const double x = x0 + side * 5 * std::sin((top - y) / 11 + phase);
+            cairo_move_to(cr, x - 5, y + 1);
+            cairo_line_to(cr, x - 1, y + 4);
+        }
+        draw::setColor(cr, draw::lighter(colour, 0.45), 0.9);
+        cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
 }
@@ -186,11 +218,22 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
         curls(cr, 1, 650, c);
         curls(cr, -1, 650, c);
         hairFill(cr, cap(Fringe::Curly, 12), c, 812, 916);
-        for (int k = 0; k < 7; ++k) {
-            const double a = pi * (0.12 + 0.76 * k / 6);
-            const double x = cx + 58 * std::cos(a), y = headY + 12 + 64 * std::sin(a);
-            draw::ellipse(cr, x, y, 12, 12);
-            draw::fillShaded(cr, c, y - 12, y + 12, line);
+        // The curly fringe: plump curls overlapping into one soft mass, each with its crease.
+        for (int k = 0; k < 9; ++k) {
+            // From the sides in towards the middle, so the middle curls lie on top.
+            const int m = k % 2 == 0 ? k / 2 : 8 - k / 2;
+            const double a = pi * (0.1 + 0.8 * m / 8);
+            const double x = cx + 56 * std::cos(a), y = headY + 14 + 62 * std::sin(a);
+            draw::ellipse(cr, x, y, 16, 15);
+            draw::fillShaded(cr, c, y - 15, y + 15, line);
+            cairo_new_path(cr);
+            cairo_arc(cr, x + 1, y - 1, 7, pi * 0.15, pi * 1.1);
+            draw::setColor(cr, draw::darker(c, 0.35), 0.75);
+            cairo_set_line_width(cr, 1.8);
+            cairo_stroke(cr);
+            draw::ellipse(cr, x - 5, y + 6, 3.5, 2.2);
+            draw::setColor(cr, draw::lighter(c, 0.5), 0.8);
+            cairo_fill(cr);
         }
         break;
     default: { // 6: a top bun with a ribbon and soft tendrils

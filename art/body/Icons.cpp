@@ -6,6 +6,7 @@
 #include "core/Draw.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace art::body {
 
@@ -32,6 +33,61 @@ void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_
         cairo_translate(cr, -(x + w / 2), -(y + h / 2));
         cairo_scale(cr, 1, -1);
         paint(cr);
+    }
+    canvas.savePng(file);
+}
+
+namespace {
+// Ink extents of what `paint` draws in model points, y up, as the icon sees them.
+void inkExtents(const std::function<void(cairo_t*)>& paint, double& x, double& y, double& w, double& h) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* rc = cairo_create(recording);
+    cairo_scale(rc, 1, -1);
+    paint(rc);
+    cairo_destroy(rc);
+    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+    cairo_surface_destroy(recording);
+}
+} // namespace
+
+void saveIconAtOneScale(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
+                        const std::function<void(cairo_t*)>& largest,
+                        const std::function<void(cairo_t*)>& measure, double rim) {
+    double lx = 0, ly = 0, lw = 0, lh = 0, x = 0, y = 0, w = 0, h = 0;
+    inkExtents(largest, lx, ly, lw, lh);
+    inkExtents(measure ? measure : paint, x, y, w, h);
+    Canvas canvas(iconSize, iconSize, false);
+    cairo_t* cr = canvas.cr();
+    constexpr double room = iconSize - 14;
+    if (lh > 0 && w > 0 && h > 0) {
+        // The set's scale is the one its tallest piece fits at; a wide piece is never cut.
+        const double scale = std::min({room / lh, room / w, room / h});
+        cairo_save(cr);
+        cairo_translate(cr, iconSize / 2.0, iconSize / 2.0);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -(x + w / 2), -(y + h / 2));
+        cairo_scale(cr, 1, -1);
+        if (rim > 0) {
+            cairo_push_group(cr);
+            paint(cr);
+            cairo_pattern_t* ink = cairo_pop_group(cr);
+            // A firm rim around the whole piece, a device pixel or two wide, so that pale
+            // colours hold their shape on the pop-up's white.
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * pi / 4;
+                cairo_save(cr);
+                cairo_translate(cr, rim / scale * std::cos(a), rim / scale * std::sin(a));
+                draw::setColor(cr, palette::outline);
+                cairo_mask(cr, ink);
+                cairo_restore(cr);
+            }
+            cairo_set_source(cr, ink);
+            cairo_paint(cr);
+            cairo_pattern_destroy(ink);
+        } else {
+            paint(cr);
+        }
+        cairo_restore(cr);
     }
     canvas.savePng(file);
 }
@@ -65,7 +121,19 @@ void saveHairIcon(const std::filesystem::path& file, int style, int colour) {
         drawHairFront(cr, style, c);
         drop(cr);
     };
-    saveIcon(
+    // Every style at the one scale that fits the fullest of them, so that the heads match.
+    auto all = [=](cairo_t* cr) {
+        for (int s = 1; s <= 6; ++s) {
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 700, 800, 400);
+            cairo_clip(cr);
+            drawHairBack(cr, s, c);
+            cairo_restore(cr);
+            drawHairFront(cr, s, c);
+        }
+        drop(cr);
+    };
+    saveIconAtOneScale(
         file,
         [=](cairo_t* cr) {
             backHair(cr);
@@ -73,12 +141,7 @@ void saveHairIcon(const std::filesystem::path& file, int style, int colour) {
             drawHairFront(cr, style, c);
             drop(cr);
         },
-        measure);
-}
-
-void drawCapeIcon(cairo_t* cr, int item) {
-    drawCapeBack(cr, item);
-    drawCapeFront(cr, item);
+        all, measure);
 }
 
 namespace {
@@ -96,25 +159,15 @@ void drawEarringIcon(cairo_t* cr, int item) {
 }
 
 void saveGloveIcon(const std::filesystem::path& file, int item) {
-    // Tilted so that the long gloves fill the square cell; measured by the glove's own span (its
-    // cut-off at the top would make the measure far too wide).
-    auto tilt = [](cairo_t* cr) {
-        cairo_translate(cr, centreX + handX, 560);
-        cairo_rotate(cr, 0.6);
-        cairo_translate(cr, -(centreX + handX), -560);
+    // All gloves at the scale of the longest, a little tilted like a waving hand.
+    auto tilted = [](cairo_t* cr, int k) {
+        cairo_save(cr);
+        cairo_rotate(cr, -0.35);
+        drawGloveIcon(cr, k);
+        cairo_restore(cr);
     };
-    saveIcon(
-        file,
-        [=](cairo_t* cr) {
-            tilt(cr);
-            drawGlove(cr, item, 1);
-        },
-        [=](cairo_t* cr) {
-            tilt(cr);
-            const double top = gloveTop(item);
-            cairo_rectangle(cr, centreX + handX - 22, 464, 40, top - 456);
-            cairo_fill(cr);
-        });
+    saveIconAtOneScale(
+        file, [=](cairo_t* cr) { tilted(cr, item); }, [=](cairo_t* cr) { tilted(cr, 1); });
 }
 
 void drawStaffIcon(cairo_t* cr, int item) {

@@ -15,15 +15,22 @@ inline constexpr int iconSize = 127;
 // draws what the fit is measured by instead.
 void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
               const std::function<void(cairo_t*)>& measure = {});
+// Like saveIcon, but at the scale at which the height of what `largest` draws fits, so that a set
+// of icons shares one scale (smaller only where a piece would not fit); each is centred on its own
+// ink, or on what `measure` draws. `rim` > 0 wraps the piece in an outline that many pixels wide.
+void saveIconAtOneScale(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
+                        const std::function<void(cairo_t*)>& largest,
+                        const std::function<void(cairo_t*)>& measure = {}, double rim = 0);
 // A hairstyle preview (colour 0: the style in its first colour on a plain head) or a colour swatch.
 void saveHairIcon(const std::filesystem::path& file, int style, int colour);
 // One glove, tilted to fill the cell.
 void saveGloveIcon(const std::filesystem::path& file, int item);
 
 // Items whose icon shows more or less than their model picture.
-void drawCapeIcon(cairo_t* cr, int item);    // both pieces together
+void drawCapeIcon(cairo_t* cr, int item);    // the cape laid out flat, open on its lining
+void drawGloveIcon(cairo_t* cr, int item);   // one whole glove with its fingers
 void drawEarringIcon(cairo_t* cr, int item); // one earring
-void drawShoeIcon(cairo_t* cr, int item);    // one shoe seen from the side
+void drawShoeIcon(cairo_t* cr, int item);    // one shoe from the side, a sandal from above
 void drawStaffIcon(cairo_t* cr, int item);   // the staff's head with its glow
 
 } // namespace art::body

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace art::body {
 
@@ -168,8 +169,11 @@ void saveHomeFigure(const std::filesystem::path& file) {
         drawFigure(cr, character, o);
         cairo_restore(cr);
     }
-    for (int k = 0; k < 7; ++k)
-        draw::sparkle(cr, 60 + k * 87, 560 - (k % 3) * 50, 14 + (k % 2) * 8);
+    // Glints only in the air around the girls: on a face they read as blemishes.
+    const std::array<std::tuple<double, double, double>, 6> glints = {
+        {{40, 600, 18}, {236, 628, 14}, {404, 628, 14}, {600, 600, 18}, {24, 420, 14}, {616, 420, 14}}};
+    for (const auto& [x, y, size] : glints)
+        draw::sparkle(cr, x, y, size);
     canvas.savePng(file);
 }
 

@@ -104,9 +104,10 @@ void setSkinSource(cairo_t* cr, int number) {
 void drawHeadSkin(cairo_t* cr, int number, bool eyeHoles) {
     const Character& c = character(number);
     cairo_push_group(cr);
-    // Ears, behind the face.
+    // Ears, behind the face; the lobe reaches down to where the earrings hang from.
     bothSides(cr, [&] {
-        ellipse(cr, pl::leftEar.x, pl::leftEar.y, 24, 38);
+        ellipse(cr, pl::leftEar.x, (pl::leftEar.y + 38 + pl::leftEarLobe.y - 6) / 2, 24,
+                (pl::leftEar.y + 38 - (pl::leftEarLobe.y - 6)) / 2);
         setSkinSource(cr, number);
         cairo_fill_preserve(cr);
         outline(cr, 4);

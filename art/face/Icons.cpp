@@ -58,15 +58,22 @@ void focus(cairo_t* cr, pl::Point at, double scale) {
     cairo_translate(cr, -at.x, -at.y);
 }
 
-void eyeIcon(cairo_t* cr, Rgb iris, const std::function<void()>& makeup) {
+// `onTop`: the item is drawn over the eye's own lid line and lashes (false bits of lashes would
+// hide under them otherwise).
+void eyeIcon(cairo_t* cr, Rgb iris, const std::function<void()>& makeup, bool onTop = false) {
     badge(cr, Badge::Skin, [&] {
         cairo_save(cr);
         focus(cr, {pl::leftEye.x - 8, pl::leftEye.y + 16}, 0.64);
         drawEyeWhites(cr);
         drawIrises(cr, iris);
         drawEyeShade(cr, 0.3);
-        makeup();
+        if (!onTop) {
+            makeup();
+        }
         drawLidLashes(cr, EyeState::Open);
+        if (onTop) {
+            makeup();
+        }
         cairo_restore(cr);
     });
 }
@@ -145,8 +152,10 @@ void addMakeupIcons(Registry& registry) {
              [k, plainIris](cairo_t* cr) { eyeIcon(cr, plainIris, [&] { drawEyeLineItem(cr, k); }); });
     }
     for (int k = 1; k <= lashCount + 1; ++k) {
-        icon(registry, png("makeup/icons/lash/", k),
-             [k, plainIris](cairo_t* cr) { eyeIcon(cr, plainIris, [&] { drawLashItem(cr, k); }); });
+        icon(registry, png("makeup/icons/lash/", k), [k, plainIris](cairo_t* cr) {
+            eyeIcon(
+                cr, plainIris, [&] { drawLashItem(cr, k); }, true);
+        });
     }
     for (int k = 1; k <= blusherCount; ++k) {
         icon(registry, png("makeup/icons/blusher/", k), [k](cairo_t* cr) {

@@ -45,6 +45,8 @@ void glitter(cairo_t* cr, double x0, double y0, double width, double height, int
     };
     for (int i = 0; i < count; ++i) {
         const double x = x0 + next() * width, y = y0 + next() * height;
+        // A dot of its own: joined to a path left open it would fill that path white.
+        cairo_new_path(cr);
         cairo_arc(cr, x, y, 1.2 + next() * 1.8, 0, 2 * pi);
         setColor(cr, palette::white, 0.75);
         cairo_fill(cr);
@@ -349,19 +351,24 @@ void drawLashItem(cairo_t* cr, int k) {
     const int i = wrap(k, lashCount);
     const int style = i % 3; // natural, long, dramatic
     const bool gems = i % 5 == 4;
-    const int count = 7 + style;
-    const double length = 20 + style * 7;
+    // Lashes of one colour and style still differ: alternating long and short, a winged flick
+    // at the corner, or light dots at the tips.
+    const int variant = (i / 3) % 5;
+    // The three styles differ at a glance, also in the small icons: few short lashes, a full set
+    // of long ones, or a dense sweep of very long, thick ones.
+    const int count = 6 + style * 3;
+    const double length = 16 + style * 12;
     bothSides(cr, [&] {
         setColor(cr, color);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         upperLidPath(cr);
-        cairo_set_line_width(cr, 5);
+        cairo_set_line_width(cr, 4 + style * 1.5);
         cairo_stroke(cr);
         for (int n = 0; n < count; ++n) {
             const double t = 0.14 + 0.86 * n / (count - 1);
             const pl::Point p = upperLid(t);
             const double angle = (10 + 62 * t) * pi / 180; // leaning outward more toward the corner
-            const double len = length * (0.7 + 0.3 * t);
+            const double len = length * (0.7 + 0.3 * t) * (variant == 1 && n % 2 == 1 ? 0.6 : 1.0);
             const double ex = p.x - std::sin(angle) * len, ey = p.y + std::cos(angle) * len;
             const double tipX = ex - len * 0.14, tipY = ey - len * 0.05;
             cairo_move_to(cr, p.x, p.y);
@@ -369,13 +376,25 @@ void drawLashItem(cairo_t* cr, int k) {
                            p.x - std::sin(angle) * len * 0.75, p.y + std::cos(angle) * len * 0.85, tipX,
                            tipY);
             setColor(cr, color);
-            cairo_set_line_width(cr, 3.6 - 0.8 * t);
+            cairo_set_line_width(cr, 3.0 + style * 0.9 - 0.8 * t);
             cairo_stroke(cr);
-            if (gems && n % 2 == 1) {
-                cairo_arc(cr, tipX, tipY, 2.6, 0, 2 * pi);
-                setColor(cr, lighter(color, 0.7));
+            if ((gems && n % 2 == 1) || variant == 3) {
+                cairo_new_path(cr);
+                cairo_arc(cr, tipX, tipY, variant == 3 ? 3.2 : 2.6, 0, 2 * pi);
+                setColor(cr, variant == 3 ? palette::pinkLight : lighter(color, 0.7));
                 cairo_fill(cr);
             }
+        }
+        if (variant == 2) {
+            const pl::Point corner = upperLid(1.0);
+            cairo_new_path(cr);
+            cairo_move_to(cr, corner.x + 6, corner.y + 2);
+            cairo_curve_to(cr, corner.x - 8, corner.y + 4, corner.x - 18, corner.y + 10, corner.x - 28,
+                           corner.y + 22);
+            cairo_line_to(cr, corner.x - 4, corner.y + 12);
+            cairo_close_path(cr);
+            setColor(cr, color);
+            cairo_fill(cr);
         }
     });
 }

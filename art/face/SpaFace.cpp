@@ -163,27 +163,31 @@ void drawHairPeek(cairo_t* cr, int number) {
         }
         break;
     default:
-        // Springy black curls along the towel's edge and at the temples.
-        for (int i = 0; i < 11; ++i) {
-            const double x = 228 + i * 32.4, y = 692 - 16 * std::sin(i * pi / 10);
-            cairo_arc(cr, x, y, 19, 0, 2 * pi);
+        // Her long straight black hair, parted in the middle under the towel, and a smooth
+        // straight lock at each temple.
+        for (int side = 0; side < 2; ++side) {
+            const double d = side == 0 ? -1 : 1;
+            cairo_move_to(cr, 390, 726);
+            cairo_curve_to(cr, 390 + d * 50, 716, 390 + d * 110, 700, 390 + d * 148, 668);
+            cairo_curve_to(cr, 390 + d * 160, 660, 390 + d * 170, 664, 390 + d * 172, 676);
+            cairo_curve_to(cr, 390 + d * 140, 708, 390 + d * 70, 730, 390, 734);
+            cairo_close_path(cr);
             fillHair();
-            cairo_arc(cr, x - 2, y + 2, 10, pi * 0.55, pi * 1.05);
-            setColor(cr, lighter(c.hair, 0.45));
+        }
+        for (int side = 0; side < 2; ++side) {
+            const double x = side == 0 ? 192 : 588, d = side == 0 ? 1 : -1;
+            cairo_move_to(cr, x - 6 * d, 650);
+            cairo_line_to(cr, x - 2 * d, 548);
+            cairo_curve_to(cr, x + 4 * d, 538, x + 22 * d, 538, x + 26 * d, 548);
+            cairo_line_to(cr, x + 30 * d, 650);
+            cairo_close_path(cr);
+            fillHair();
+            cairo_move_to(cr, x + 10 * d, 636);
+            cairo_line_to(cr, x + 12 * d, 556);
+            setColor(cr, lighter(c.hair, 0.35), 0.8);
             cairo_set_line_width(cr, 3);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
-        }
-        for (int side = 0; side < 2; ++side) {
-            const double x = side == 0 ? 204 : 576;
-            for (int j = 0; j < 3; ++j) {
-                cairo_arc(cr, x, 644 - j * 24, 16 - j * 2, 0, 2 * pi);
-                fillHair();
-                cairo_arc(cr, x - 2, 646 - j * 24, 8 - j, pi * 0.55, pi * 1.05);
-                setColor(cr, lighter(c.hair, 0.45));
-                cairo_set_line_width(cr, 2.5);
-                cairo_stroke(cr);
-            }
         }
         break;
     }

@@ -530,7 +530,7 @@ void bunting(cairo_t* cr, double w, double y, double sag, int flags) {
         cairo_new_path(cr);
         cairo_move_to(cr, w * t0, at(t0));
         cairo_line_to(cr, w * t1, at(t1));
-        cairo_line_to(cr, w * tm, at(tm) - w / flags * 0.9);
+        cairo_line_to(cr, w * tm, at(tm) - w / flags * 0.75);
         cairo_close_path(cr);
         fillShaded(cr, colors[i % 5], at(tm) - w / flags, at(tm), 2.5);
     }
@@ -556,7 +556,8 @@ void homeScreen(cairo_t* cr, double w, double h) {
         fillShaded(cr, balloons[i], y - 38, y + 38, 3);
         gloss(cr, x - 8, y + 14, 8, 12, 0.7);
     }
-    bunting(cr, w, h - 6, 60, 9);
+    // A shallow bunting, leaving the title room below it.
+    bunting(cr, w, h - 6, 36, 9);
     // A stage of soft pink steps at the bottom where the figures stand.
     const double stageTop = h * 0.16;
     ellipse(cr, w / 2, stageTop * 0.55, w * 0.7, stageTop * 0.7);

@@ -11,6 +11,7 @@
 
 #include "ToolPoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -82,65 +83,88 @@ void segment(cairo_t* cr, double x0, double x1, double h0, double h1, Rgb color,
 void showerHead(cairo_t* cr, double w, double h, bool spraying) {
     const auto t = point("spa/tools/4a.png");
     const double sx = placements::showerSprayX, sy = placements::showerSprayY;
-    // Hose: a ribbed silver tube from the handle down to the bottom edge.
+    // Hose: a thick ribbed silver tube from the handle down to the bottom edge.
     cairo_new_path(cr);
-    cairo_move_to(cr, 122, 900);
-    cairo_curve_to(cr, 140, 760, 40, 640, 80, 470);
+    cairo_move_to(cr, 118, 880);
+    cairo_curve_to(cr, 136, 760, 40, 640, 80, 470);
     cairo_curve_to(cr, 120, 300, 30, 180, 75, 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     setColor(cr, palette::outline);
-    cairo_set_line_width(cr, 22);
+    cairo_set_line_width(cr, 36);
     cairo_stroke_preserve(cr);
     setColor(cr, steel);
-    cairo_set_line_width(cr, 16);
+    cairo_set_line_width(cr, 29);
     cairo_stroke_preserve(cr);
-    const double dashes[2] = {3, 6};
-    cairo_set_dash(cr, dashes, 2, 0);
+    const double ribs[2] = {4, 7};
+    cairo_set_dash(cr, ribs, 2, 0);
     setColor(cr, steelDeep);
-    cairo_set_line_width(cr, 16);
+    cairo_set_line_width(cr, 29);
     cairo_stroke_preserve(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    setColor(cr, palette::white, 0.6);
-    cairo_set_line_width(cr, 4);
+    setColor(cr, palette::white, 0.65);
+    cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    // Handle, rising from the hose to the head.
+    // Handle, a broad grip rising from the hose to the head.
     cairo_new_path(cr);
-    cairo_move_to(cr, 110, 890);
-    cairo_line_to(cr, 134, 896);
-    cairo_line_to(cr, 116, 978);
-    cairo_line_to(cr, 92, 966);
+    cairo_move_to(cr, 96, 872);
+    cairo_line_to(cr, 140, 884);
+    cairo_line_to(cr, 118, 972);
+    cairo_line_to(cr, 78, 958);
     cairo_close_path(cr);
-    fillShaded(cr, palette::sky, 890, 978, 3);
-    // The head: a dome on top, the spray plate facing down around the spray point.
+    fillShaded(cr, palette::sky, 872, 972, 3.5);
+    cairo_move_to(cr, 112, 884);
+    cairo_line_to(cr, 100, 958);
+    setColor(cr, palette::white, 0.6);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    // The head: a wide dome on top, the spray plate facing down around the spray point.
+    const double rx = 68;
     cairo_new_path(cr);
-    cairo_move_to(cr, sx - 52, sy);
-    cairo_curve_to(cr, sx - 52, sy + 30, sx - 30, t.toolY, t.toolX, t.toolY);
-    cairo_curve_to(cr, sx + 30, t.toolY, sx + 52, sy + 30, sx + 52, sy);
+    cairo_move_to(cr, sx - rx, sy);
+    cairo_curve_to(cr, sx - rx, sy + 34, sx - 36, t.toolY, t.toolX, t.toolY);
+    cairo_curve_to(cr, sx + 36, t.toolY, sx + rx, sy + 34, sx + rx, sy);
     cairo_close_path(cr);
     fillShaded(cr, palette::skyDeep, sy, t.toolY, 3.5);
-    gloss(cr, t.toolX - 10, sy + 28, 26, 9, 0.6);
-    ellipse(cr, sx, sy, 54, 12);
-    fillShaded(cr, steel, sy - 12, sy + 12, 3.5);
-    for (int i = -3; i <= 3; ++i) {
-        ellipse(cr, sx + i * 12, sy + ((i % 2) ? 3 : -3), 2.4, 1.8);
+    gloss(cr, t.toolX - 16, sy + 26, 32, 9, 0.65);
+    ellipse(cr, sx, sy, rx + 2, 15);
+    fillShaded(cr, steel, sy - 15, sy + 15, 3.5);
+    for (int row = 0; row < 2; ++row) {
+        for (int i = -4; i <= 4; ++i) {
+            if (row == 1 && std::abs(i) > 3) {
+                continue;
+            }
+            ellipse(cr, sx + i * 13 + row * 6, sy + (row == 0 ? 4 : -5), 3, 2.2);
+        }
     }
     setColor(cr, steelDeep);
     cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     if (spraying) {
-        for (int i = -4; i <= 4; ++i) {
-            const double x0 = sx + i * 10, x1 = sx + i * 15;
-            cairo_move_to(cr, x0, sy - 14);
-            cairo_line_to(cr, x1, sy - 70 - std::abs(i) * 4);
+        // A full fan of water: streams of drops and a mist below the plate.
+        softShadow(cr, sx, sy - 80, 70, 60, 0.35, palette::sky);
+        for (int i = -5; i <= 5; ++i) {
+            const double x0 = sx + i * 11, x1 = sx + i * 20;
+            cairo_move_to(cr, x0, sy - 18);
+            cairo_line_to(cr, std::clamp(x1, 6.0, w - 6), sy - 150 + std::abs(i) * 8);
         }
-        setColor(cr, palette::skyDeep, 0.8);
-        cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        const double drops[2] = {8, 9};
+        setColor(cr, palette::skyDeep, 0.9);
+        cairo_set_line_width(cr, 7);
+        const double drops[2] = {12, 10};
         cairo_set_dash(cr, drops, 2, 0);
+        cairo_stroke_preserve(cr);
+        setColor(cr, palette::white, 0.8);
+        cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
+    } else {
+        // Resting: one drip hangs from the plate.
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, sy - 16);
+        cairo_curve_to(cr, sx - 7, sy - 28, sx - 7, sy - 36, sx, sy - 36);
+        cairo_curve_to(cr, sx + 7, sy - 36, sx + 7, sy - 28, sx, sy - 16);
+        cairo_close_path(cr);
+        fillShaded(cr, palette::sky, sy - 36, sy - 16, 2);
     }
-    (void)w;
     (void)h;
 }
 
@@ -179,32 +203,45 @@ void maskBrush(cairo_t* cr, bool loaded) {
 void tweezers(cairo_t* cr, bool pinched) {
     const auto t = point("spa/tools/5a.png");
     const double len = axis(cr, t.toolX, t.toolY, t.width - 14, t.height - 8);
-    // Open, the tips stand a little apart on both sides of the tool point.
-    const double spread = pinched ? 0.0 : 0.03;
+    // Open, the arms stand apart in a wide V; pinched, the tips meet on the tool point and hold
+    // a plucked hair, with a gap left between the bowed arms.
+    const double spread = pinched ? 0.0 : 0.075;
     for (double side : {-1.0, 1.0}) {
         cairo_save(cr);
         cairo_translate(cr, len - 8, 0);
         cairo_rotate(cr, side * spread);
         cairo_translate(cr, -(len - 8), 0);
         // Each arm: a flat blade, narrow and slanted at the tip, broad towards the joint.
+        const double inner = pinched ? 5.0 : 1.5;
         cairo_new_path(cr);
         cairo_move_to(cr, 0, side * 0.5);
-        cairo_line_to(cr, 4, side * 4.5);
-        cairo_line_to(cr, 50, side * 8.5);
-        cairo_line_to(cr, len, side * 10);
+        cairo_line_to(cr, 4, side * 5.5);
+        cairo_line_to(cr, 60, side * (inner + 8));
+        cairo_line_to(cr, len, side * 12);
         cairo_line_to(cr, len, side * 1);
-        cairo_line_to(cr, 50, side * 1.5);
+        cairo_line_to(cr, 60, side * inner);
+        cairo_line_to(cr, 8, side * 0.8);
         cairo_close_path(cr);
-        fillShaded(cr, side < 0 ? steelDeep : steel, -10, 10, 2.5);
-        cairo_move_to(cr, 70, side * 5.8);
-        cairo_line_to(cr, 120, side * 6.4);
+        fillShaded(cr, side < 0 ? steelDeep : steel, -12, 12, 2.5);
+        cairo_move_to(cr, 74, side * (inner + 4));
+        cairo_line_to(cr, 124, side * 7.5);
         setColor(cr, palette::pink);
-        cairo_set_line_width(cr, 3.5);
+        cairo_set_line_width(cr, 4.5);
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    roundedRect(cr, len - 14, -11, 16, 22, 6);
-    fillShaded(cr, palette::pinkDeep, -11, 11, 2.5);
+    if (pinched) {
+        // The plucked hair, held between the tips.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 1, 0);
+        cairo_curve_to(cr, -6, 8, -10, 14, -16, 16);
+        setColor(cr, rgb(0x5a3020));
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, len - 14, -13, 16, 26, 6);
+    fillShaded(cr, palette::pinkDeep, -13, 13, 2.5);
     cairo_restore(cr);
 }
 
@@ -416,29 +453,49 @@ void towel(cairo_t* cr, double w, double h, bool inUse) {
         heart(cr, w - 36, 30, 16);
         fillFlat(cr, palette::white, 1.5);
     } else {
-        // A scrunched towel, as held in the hand.
+        // The towel unfolded in the hand: a soft wavy cloth with the striped bands and fringes
+        // that every bath towel has.
+        const double left = 14, right = w - 14, low = 14, high = h - 14;
+        auto wave = [](double x) { return 5 * std::sin(x / 18); };
         cairo_new_path(cr);
-        cairo_move_to(cr, 16, 30);
-        cairo_curve_to(cr, 4, 70, 30, h - 6, 64, h - 14);
-        cairo_curve_to(cr, 84, h - 2, 116, h - 8, 128, h - 30);
-        cairo_curve_to(cr, w - 2, 80, w - 10, 30, w - 30, 16);
-        cairo_curve_to(cr, 100, 4, 50, 4, 16, 30);
-        cairo_close_path(cr);
-        fillShaded(cr, towelPink, 8, h - 6, 3);
-        for (auto [x0, y0, x1, y1] : {std::tuple{40.0, 34.0, 70.0, 90.0}, std::tuple{80.0, 26.0, 96.0, 94.0},
-                                      std::tuple{112.0, 34.0, 124.0, 80.0}}) {
-            cairo_move_to(cr, x0, y0);
-            cairo_curve_to(cr, (x0 + x1) / 2 - 8, (y0 + y1) / 2, (x0 + x1) / 2 + 8, (y0 + y1) / 2, x1, y1);
+        cairo_move_to(cr, left, low + wave(left));
+        for (double x = left; x <= right; x += 4) {
+            cairo_line_to(cr, x, low + wave(x));
         }
-        setColor(cr, darker(towelPink, 0.3), 0.7);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 22, 48);
-        cairo_curve_to(cr, 60, 40, 110, 40, w - 16, 52);
-        setColor(cr, palette::white, 0.85);
+        for (double x = right; x >= left; x -= 4) {
+            cairo_line_to(cr, x, high + wave(x + 20));
+        }
+        cairo_close_path(cr);
+        fillShaded(cr, towelPink, low, high, 3);
+        for (double bx : {left + 16, left + 26, right - 26, right - 16}) {
+            cairo_move_to(cr, bx, low + wave(bx) + 3);
+            cairo_line_to(cr, bx, high + wave(bx + 20) - 3);
+        }
+        setColor(cr, palette::white, 0.9);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
-        gloss(cr, 70, h - 30, 30, 8, 0.5);
+        for (double fy = low + 6; fy < high - 2; fy += 8) {
+            for (double side : {-1.0, 1.0}) {
+                const double x = side < 0 ? left : right;
+                cairo_move_to(cr, x, fy);
+                cairo_line_to(cr, x + side * 9, fy - 1);
+            }
+        }
+        setColor(cr, darker(towelPink, 0.2));
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        // Soft folds across the middle.
+        for (double fx : {62.0, 98.0}) {
+            cairo_move_to(cr, fx, low + 10);
+            cairo_curve_to(cr, fx - 6, h / 2, fx + 6, h / 2, fx, high - 10);
+        }
+        setColor(cr, darker(towelPink, 0.25), 0.6);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        heart(cr, w / 2, h / 2 - 2, 16);
+        fillFlat(cr, palette::white, 1.5);
+        gloss(cr, w / 2, high - 14, w * 0.28, 6, 0.5);
     }
 }
 
@@ -489,26 +546,25 @@ void soapDish(cairo_t* cr, double w, double h) {
 }
 
 void soapFoamMat(cairo_t* cr, double w, double h) {
-    // The scenery under the dish: a little folded cloth and a few bubbles.
-    softShadow(cr, w / 2, 18, w * 0.5, 16, 0.25);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 14, 14);
-    cairo_line_to(cr, w - 14, 14);
-    cairo_line_to(cr, w - 34, h - 44);
-    cairo_line_to(cr, 34, h - 44);
-    cairo_close_path(cr);
-    fillShaded(cr, palette::mint, 14, h - 44, 3);
-    for (double x = 36; x < w - 30; x += 22) {
-        cairo_move_to(cr, x, 18);
-        cairo_line_to(cr, x + (x - w / 2) * -0.08, h - 48);
+    // The scenery under the dish: a heap of soap foam, round bubbles big and small.
+    softShadow(cr, w / 2, 16, w * 0.5, 14, 0.25);
+    const std::tuple<double, double, double> heap[] = {
+        {40, 30, 24},  {78, 34, 30},  {122, 32, 34}, {166, 34, 28}, {204, 30, 22}, {62, 58, 22},
+        {104, 64, 28}, {146, 62, 26}, {186, 54, 18}, {86, 86, 16},  {126, 90, 18},
+    };
+    for (auto [x, y, r] : heap) {
+        ellipse(cr, x, y, r, r * 0.9);
+        fillVertical(cr, rgb(0xe4f2ff), palette::white, y - r, y + r);
+        outline(cr, 2.5, palette::skyDeep);
     }
-    setColor(cr, palette::white, 0.5);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    bubble(cr, 30, h - 26, 14);
-    bubble(cr, 52, h - 12, 9);
-    bubble(cr, w - 34, h - 24, 16);
-    bubble(cr, w - 62, h - 10, 8);
+    for (auto [x, y, r] : heap) {
+        ellipse(cr, x - r * 0.35, y + r * 0.35, r * 0.25, r * 0.16);
+        setColor(cr, palette::white);
+        cairo_fill(cr);
+    }
+    bubble(cr, 24, h - 20, 10);
+    bubble(cr, w - 26, h - 30, 12);
+    bubble(cr, w - 52, h - 12, 7);
 }
 
 void maskBowl(cairo_t* cr, double w, double h) {
@@ -798,6 +854,129 @@ void tipBadge(cairo_t* cr, double size, Rgb ring, Region region, const Paint& to
     gloss(cr, c, size * 0.76, c * 0.55, c * 0.16, 0.45);
 }
 
+// Tips that show the tool at work on the face, so that a child sees what it does: each is drawn
+// in a 100 x 100 space on a patch of skin.
+constexpr Rgb tipSkin = rgb(0xffe2cc);
+
+void skinPatch(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_rectangle(cr, x, y, w, h);
+    setColor(cr, tipSkin);
+    cairo_fill(cr);
+}
+
+void steamerTip(cairo_t* cr, double, double) {
+    steamer(cr);
+    // Big outlined clouds of steam: white on the white disc would not show.
+    const double sx = placements::steamX, sy = placements::steamY;
+    for (auto [x, y, r] : {std::tuple{sx - 26, sy + 44, 22.0}, std::tuple{sx + 24, sy + 58, 24.0},
+                           std::tuple{sx - 4, sy + 84, 20.0}}) {
+        ellipse(cr, x, y, r, r * 0.8);
+        setColor(cr, palette::white);
+        cairo_fill_preserve(cr);
+        outline(cr, 3, palette::skyDeep);
+    }
+}
+
+void pimpleTip(cairo_t* cr, double, double) {
+    skinPatch(cr, 0, 0, 100, 100);
+    ellipse(cr, 38, 42, 11, 10);
+    fillShaded(cr, rgb(0xf05a5a), 32, 52, 2);
+    ellipse(cr, 35, 46, 3.5, 2.5);
+    setColor(cr, palette::white, 0.8);
+    cairo_fill(cr);
+    axis(cr, 38, 42, 104, 108);
+    cairo_new_path(cr);
+    ellipse(cr, 0, 0, 16, 12);
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke_preserve(cr);
+    setColor(cr, steel);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    segment(cr, 16, 40, 3, 5, steel, 2.5);
+    segment(cr, 40, 100, 8, 8, steelDeep, 2.5);
+    cairo_restore(cr);
+}
+
+void tweezersTip(cairo_t* cr, double, double) {
+    skinPatch(cr, -40, -40, 200, 200);
+    // The brow, and the stray hair the tweezers reach for.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -30, -2);
+    cairo_curve_to(cr, -10, 22, 30, 30, 60, 8);
+    setColor(cr, rgb(0x6a3e28));
+    cairo_set_line_width(cr, 12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 12, 6);
+    cairo_line_to(cr, 18, -8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    tweezers(cr, false);
+}
+
+void darkCircleTip(cairo_t* cr, double, double) {
+    skinPatch(cr, 0, 0, 100, 100);
+    // A closed eye with its dark circle, the roll-on's ball rolling it away.
+    ellipse(cr, 46, 50, 30, 10);
+    setColor(cr, palette::lilacDeep, 0.45);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 66);
+    cairo_curve_to(cr, 30, 54, 62, 54, 78, 66);
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    for (double x : {26.0, 38.0, 50.0, 62.0}) {
+        cairo_move_to(cr, x, 59);
+        cairo_line_to(cr, x - 2, 52);
+    }
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    axis(cr, 60, 46, 108, 0);
+    segment(cr, 8, 22, 8, 11, palette::gold);
+    segment(cr, 22, 56, 12, 12, rgb(0xb8dcff));
+    segment(cr, 56, 80, 12, 12, palette::pinkDeep, 2.5, 6);
+    ellipse(cr, 6, 0, 9, 9);
+    cairo_pattern_t* ball = cairo_pattern_create_radial(3, 3, 1, 6, 0, 9);
+    cairo_pattern_add_color_stop_rgb(ball, 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(ball, 1, steelDeep.r, steelDeep.g, steelDeep.b);
+    cairo_set_source(cr, ball);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(ball);
+    outline(cr, 2);
+    cairo_restore(cr);
+}
+
+void noseStripTip(cairo_t* cr, double, double) {
+    skinPatch(cr, 0, 0, 100, 100);
+    // A nose seen from the front, the strip across its bridge.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 44, 96);
+    cairo_curve_to(cr, 46, 70, 40, 50, 36, 34);
+    cairo_move_to(cr, 56, 96);
+    cairo_curve_to(cr, 54, 70, 60, 50, 64, 34);
+    cairo_move_to(cr, 28, 28);
+    cairo_curve_to(cr, 30, 18, 42, 18, 46, 24);
+    cairo_move_to(cr, 72, 28);
+    cairo_curve_to(cr, 70, 18, 58, 18, 54, 24);
+    setColor(cr, darker(tipSkin, 0.35));
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 12, 66);
+    cairo_curve_to(cr, 32, 58, 68, 58, 88, 66);
+    cairo_line_to(cr, 88, 40);
+    cairo_curve_to(cr, 68, 48, 32, 48, 12, 40);
+    cairo_close_path(cr);
+    fillShaded(cr, palette::white, 40, 66, 2.5);
+    ellipse(cr, 50, 53, 14, 6);
+    setColor(cr, palette::sky, 0.6);
+    cairo_fill(cr);
+}
+
 void addTool(Registry& registry, const char* name, const std::function<void(cairo_t*)>& draw) {
     const auto t = point(name);
     addPicture(registry, name, t.width, t.height, [draw](cairo_t* cr, double, double) { draw(cr); });
@@ -867,13 +1046,11 @@ void addTools(Registry& registry) {
              cucumberSlice(cr, w * 0.36, h * 0.6, w * 0.34);
              cucumberSlice(cr, w * 0.64, h * 0.4, w * 0.34);
          }},
-        {palette::pinkLight, at("spa/tools/18a.png"), [](cairo_t* cr, double, double) { steamer(cr); }},
-        {palette::lilac, {0, 110, 80, 112}, [](cairo_t* cr, double, double) { pimpleTool(cr); }},
-        {palette::lilac, {0, 0, 120, 150}, [](cairo_t* cr, double, double) { tweezers(cr, false); }},
-        {palette::sky, {0, 100, 90, 110}, [](cairo_t* cr, double, double) { darkCircleTool(cr); }},
-        {palette::sky,
-         {0, 0, 80, 100},
-         [](cairo_t* cr, double w, double h) { noseStripPack(cr, w, h, false); }},
+        {palette::pinkLight, {0, 30, 200, 230}, steamerTip},
+        {palette::lilac, {0, 0, 100, 100}, pimpleTip},
+        {palette::lilac, {-20, -20, 120, 120}, tweezersTip},
+        {palette::sky, {0, 0, 100, 100}, darkCircleTip},
+        {palette::sky, {0, 0, 100, 100}, noseStripTip},
         {palette::peach, at("spa/tools/14a.png"),
          [](cairo_t* cr, double w, double h) { bbCream(cr, w, h, false); }},
     };

@@ -2,10 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -63,13 +65,61 @@ void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPe
     std::filesystem::copy_file(mp3, file, std::filesystem::copy_options::overwrite_existing);
 }
 
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (!folder.empty() && access((std::string(folder) + "/" + program).c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Festival's US English HTS voice: natural and warm. A slower rate and a pitch a little raised
+// make it friendly for young children.
+void speakWithFestival(const std::string& text, const std::filesystem::path& wav,
+                       const std::filesystem::path& folder) {
+    const auto lines = folder / "line.txt";
+    {
+        std::ofstream out(lines);
+        out << text << "\n";
+    }
+    runProgram({"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval",
+                "(set! hts_engine_params (append hts_engine_params '((\"-r\" 0.9) (\"-fm\" 1.5))))", "-o",
+                wav.string(), lines.string()});
+}
+
+// The fall-back where Festival is missing: a female variant, pitched up and a little slower
+// than the default.
+void speakWithEspeak(const std::string& text, const std::filesystem::path& wav) {
+    runProgram(
+        {"espeak-ng", "-v", "en-us+f3", "-p", "72", "-s", "145", "-a", "160", "-w", wav.string(), text});
+}
+
+} // namespace
+
+bool festivalVoiceAvailable() {
+    static const bool available =
+        onPath("text2wave") &&
+        std::filesystem::exists(
+            "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/festvox/cmu_us_slt_arctic_hts.scm");
+    return available;
+}
+
 Pcm speak(const std::string& text) {
     TempDir temp;
     const auto wav = temp.path() / "voice.wav";
-    // A female variant, pitched up and a little slower than the default: bright and clear for
-    // young children.
-    runProgram(
-        {"espeak-ng", "-v", "en-us+f3", "-p", "72", "-s", "145", "-a", "160", "-w", wav.string(), text});
+    if (festivalVoiceAvailable()) {
+        speakWithFestival(text, wav, temp.path());
+    } else {
+        speakWithEspeak(text, wav);
+    }
     Pcm pcm = readWav(wav);
     trimSilence(pcm, 0.01f, 0.04, 0.12);
     normalise(pcm, 0.89f);

@@ -1,7 +1,7 @@
 #pragma once
-// The two outside programs of the sound art: espeak-ng speaks the voice clips, lame encodes every
-// MP3. Both are run with an argument vector, never through a shell, since our file names hold
-// spaces, apostrophes and "&".
+// The outside programs of the sound art: Festival (or espeak-ng where Festival is missing) speaks
+// the voice clips, lame encodes every MP3. Both are run with an argument vector, never through a shell, since
+// our file names hold spaces, apostrophes and "&".
 
 #include "sound/Pcm.h"
 
@@ -31,6 +31,11 @@ void runProgram(const std::vector<std::string>& argv);
 // Encodes the sound as a constant-bitrate MP3 at 44.1 kHz. lame's header records its encoder
 // delay and padding, so a gapless decoder loops the file without a gap.
 void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPerSecond);
+
+// Whether `program` is an executable file in one of PATH's folders.
+bool onPath(const std::string& program);
+// Whether Festival and its US English HTS voice are installed.
+bool festivalVoiceAvailable();
 
 // The text spoken in our one child-friendly voice, trimmed and levelled.
 Pcm speak(const std::string& text);

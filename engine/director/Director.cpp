@@ -23,6 +23,61 @@ std::unique_ptr<Director>& slot() {
 
 constexpr double TIME_EPSILON = 1e-6;
 
+// Backgrounds are drawn for a screen a point or two shorter than some (a 16:9 phone is 1137.8
+// points tall against 1136-point pictures), which leaves a thin strip at the top and bottom.
+// Those few edge rows start clear; after drawing, whatever the scene left uncovered there shows
+// the nearest fully covered row, the background's own edge, instead of a black line. A scene
+// that does not reach them within the few rows keeps the black.
+constexpr int EDGE_ROWS = 4;
+
+uint32_t over(uint32_t top, uint32_t below) {
+    const uint32_t keep = 255 - (top >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t channel = ((top >> shift) & 0xff) + multiplyChannel((below >> shift) & 0xff, keep);
+        out |= std::min(channel, 255u) << shift;
+    }
+    return out;
+}
+
+bool rowIsCovered(const Image& frame, int y) {
+    const uint32_t* row = frame.row(y);
+    return std::all_of(row, row + frame.width(), [](uint32_t pixel) { return (pixel >> 24) == 0xff; });
+}
+
+void clearWithClearEdges(Image& frame) {
+    frame.fill(0xff000000u);
+    const int rows = std::min(EDGE_ROWS, frame.height() / 2);
+    for (int k = 0; k < rows; ++k) {
+        std::fill_n(frame.row(k), frame.width(), 0u);
+        std::fill_n(frame.row(frame.height() - 1 - k), frame.width(), 0u);
+    }
+}
+
+void fillEdgeRows(Image& frame) {
+    if (frame.empty()) {
+        return;
+    }
+    const int rows = std::min(EDGE_ROWS, frame.height() / 2);
+    for (const bool top : {true, false}) {
+        const auto rowAt = [&](int k) { return top ? k : frame.height() - 1 - k; };
+        // The edge rows the scene left uncovered before its first fully covered one.
+        int uncovered = 0;
+        while (uncovered <= rows && !rowIsCovered(frame, rowAt(uncovered))) {
+            ++uncovered;
+        }
+        const bool reached = uncovered <= rows;
+        for (int k = 0; k < rows; ++k) {
+            const uint32_t below = reached && k < uncovered ? 0u : 0xff000000u;
+            const uint32_t* edge = below == 0 ? frame.row(rowAt(uncovered)) : nullptr;
+            uint32_t* row = frame.row(rowAt(k));
+            for (int x = 0; x < frame.width(); ++x) {
+                row[x] = over(row[x], edge ? edge[x] : below);
+            }
+        }
+    }
+}
+
 } // namespace
 
 Director& Director::instance() {
@@ -201,18 +256,22 @@ void Director::tick(float dt) {
 std::shared_ptr<Image> Director::renderFrame() {
     auto frame = Image::create(static_cast<int>(std::lround(visibleSize_.width)),
                                static_cast<int>(std::lround(visibleSize_.height)));
-    clear(*frame, {0, 0, 0, 255});
+    clearWithClearEdges(*frame);
     if (outgoing_) {
         // Through black: the old scene darkens over the first half, the new one brightens over
         // the second.
         const double progress = fadeDuration_ > 0 ? std::min(1.0, fadeElapsed_ / fadeDuration_) : 1.0;
         Scene& shown = progress < 0.5 ? *outgoing_ : *running_;
         Renderer::drawTree(shown, *frame, visibleOrigin_);
+        fillEdgeRows(*frame);
         const double darkness = progress < 0.5 ? progress * 2 : (1 - progress) * 2;
         const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(darkness, 0.0, 1.0) * 255));
         fillRect(*frame, visibleSize_.width, visibleSize_.height, {0, 0, 0, alpha}, DrawOptions{});
     } else if (running_) {
         Renderer::drawTree(*running_, *frame, visibleOrigin_);
+        fillEdgeRows(*frame);
+    } else {
+        fillEdgeRows(*frame);
     }
     return frame;
 }

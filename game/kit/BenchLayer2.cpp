@@ -8,8 +8,9 @@ std::shared_ptr<BenchLayer2> BenchLayer2::create() {
     auto page = std::make_shared<BenchLayer2>();
     page->setupBench(__G__canvasSize.width, __G__canvasSize.height, 1);
     page->pageTools.clear();
-    // The scroll view stays bounceable: ours holds a non-bouncing offset inside the container,
-    // and a one-page container would then never let the page slide with the finger.
+    // Not bounceable: the offset is held inside the one-page container, so a finger dragged
+    // over the page's empty space leaves its tools where they are.
+    page->getScrollView()->setBounceable(false);
     return page;
 }
 

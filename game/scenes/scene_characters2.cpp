@@ -5,6 +5,7 @@
 #include "game/scenes/scene_activity.h"
 #include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_makeup.h"
+#include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
 #include "game/shell/loadings/VESKOR/scene_loading.h"
@@ -46,7 +47,7 @@ std::function<void(ButtonLayer&)> choose(const CharacterButton& entry) {
 void openChosenActivity() {
     switch (__G__sceneId) {
     case 1:
-        scene_loading::replaceWith(config_preload::spa(), [] { return scene_activity::create(1); });
+        scene_loading::replaceWith(config_preload::spa(), [] { return scene_spa::create(); });
         return;
     case 2:
         scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });

@@ -35,14 +35,20 @@ LayoutRecord record(const char* className, Vec2 corner, int z, int tag, int touc
 
 std::vector<LayoutRecord> homeLayout() {
     // Lower-left corners per device class: iPhone 4 (640 x 960), iPhone 5 (640 x 1136), iPad
-    // (768 x 1024). The figure stands on the floor; the title sits above it, and the play
-    // button where the figure leaves room, over the middle dress otherwise.
-    const Vec2 title = __G__iOSValue(Vec2{30, 642}, Vec2{30, 828}, Vec2{94, 704});
-    const Vec2 play = __G__iOSValue(Vec2{210, 130}, Vec2{210, 622}, Vec2{274, 130});
-    const Vec2 sound = __G__iOSValue(Vec2{370, 11}, Vec2{370, 12}, Vec2{488, 12});
+    // (768 x 1024). Title, play button and girls each keep a space of their own: on the phones
+    // they stack, title under the bunting, the button below it and the girls, scaled to the room
+    // left, on the floor; the iPad's wider screen puts the button beside the girls. The sound
+    // toggle sits beside the button, off the dresses.
+    const Vec2 title = __G__iOSValue(Vec2{30, 585}, Vec2{30, 761}, Vec2{94, 618});
+    const Vec2 play = __G__iOSValue(Vec2{210, 376}, Vec2{210, 555}, Vec2{545, 290});
+    const Vec2 sound = __G__iOSValue(Vec2{470, 436}, Vec2{470, 615}, Vec2{620, 165});
+    // The girls' picture is scaled about its centre: these corners put their feet on the floor.
+    const Vec2 girls = __G__iOSValue(Vec2{0, -134}, Vec2{0, -48}, Vec2{-51, -48});
+    const float girlsScale = __G__iOSValue(0.585f, 0.86f, 0.86f);
 
     LayoutRecord titleRecord = record("SpriteLayer", title, 2, TITLE_TAG, -1, "home/1a.png");
-    LayoutRecord figure = record("SpriteLayer", {0, 0}, 1, 0, -1, "home/man.png");
+    LayoutRecord figure = record("SpriteLayer", girls, 1, 0, -1, "home/man.png");
+    figure.scale = girlsScale;
     LayoutRecord playRecord = record("ButtonLayer", play, 3, PLAY_TAG, 1, "home/2.png");
     playRecord.attributes = {{"minClickInterval", 3.0},
                              {"clickHandler", std::function<void(ButtonLayer&)>([](ButtonLayer&) {

@@ -1,5 +1,6 @@
 #include "host/common/EngineSetup.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "host/common/AndroidResourceView.h"
@@ -51,6 +52,10 @@ Status setUpEngine(const HostOptions& options) {
     Director& director = Director::instance();
     director.setTargetPlatform(targetPlatformOf(options.platform));
     director.setFrameSize(frameSizeInPixels(options.device, options.landscape));
+    if (options.landscape) {
+        // Kept for trying the start-up geometry; the scenes themselves are portrait.
+        log("landscape screen: the scenes are laid out for portrait, so parts of them fall outside it");
+    }
     return Status::success();
 }
 

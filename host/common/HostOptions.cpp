@@ -175,7 +175,8 @@ std::string hostUsage(const std::string& program) {
            names(DEVICES) +
            "\n"
            "                           screen of 640x960, 640x1136, 1536x2048 or 720x1280 pixels\n"
-           "  --landscape              swap the screen's width and height\n"
+           "  --landscape              swap the screen's width and height (headless only: the\n"
+           "                           scenes are laid out for portrait)\n"
            "  --platform " +
            names(PLATFORMS) +
            "\n"

@@ -72,9 +72,30 @@ public:
     bool hasVsync() const { return vsync_; }
     SDL_Window* sdlWindow() const { return window_.get(); }
 
+    // Full screen is a borderless window over the whole display rather than the window
+    // manager's full-screen state: without a window manager that state is never granted, yet SDL
+    // would draw for it, leaving a slice of a screen-sized frame in the small window. Leaving it
+    // puts back the window's own border, size and place.
     void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_Window* window = window_.get();
+        if (!fullScreen_) {
+            SDL_Rect bounds{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) {
+                return;
+            }
+            SDL_GetWindowSize(window, &windowedWidth_, &windowedHeight_);
+            SDL_GetWindowPosition(window, &windowedX_, &windowedY_);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_RaiseWindow(window);
+            fullScreen_ = true;
+        } else {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window, windowedX_, windowedY_);
+            fullScreen_ = false;
+        }
     }
 
     // In window coordinates, the ones mouse events use.
@@ -99,8 +120,11 @@ public:
             return;
         }
         SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.width() * 4);
+        // The drawable follows the window as it is now (a size change may not have been
+        // reported yet), and the whole of it is drawn on.
         int outputWidth = 0, outputHeight = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+        SDL_RenderSetViewport(renderer_.get(), nullptr);
         const Letterbox box =
             Letterbox::fit(Size(static_cast<float>(frame.width()), static_cast<float>(frame.height())),
                            Size(static_cast<float>(outputWidth), static_cast<float>(outputHeight)));
@@ -119,6 +143,8 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool vsync_ = false;
+    bool fullScreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0, windowedX_ = 0, windowedY_ = 0;
 };
 
 // The finger: the left mouse button, or a touch screen. SDL also reports touches as mouse
@@ -208,6 +234,32 @@ private:
     Vec2 lastPoint_;
 };
 
+// A minimised window is a game gone to the background, as on a phone: its clock, music and
+// effects stand still until it comes back. What the game had paused itself stays paused.
+class TimeAway {
+public:
+    void leave(Director& director) {
+        clockWasPaused_ = director.isPaused();
+        director.pause();
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.pauseBackgroundMusic();
+        audio.pauseAllEffects();
+        EventTrace::record("clock", "paused");
+    }
+    void comeBack(Director& director) {
+        if (!clockWasPaused_) {
+            director.resume();
+        }
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.resumeBackgroundMusic();
+        audio.resumeAllEffects();
+        EventTrace::record("clock", "running");
+    }
+
+private:
+    bool clockWasPaused_ = false;
+};
+
 // SDL falls back to drivers that draw nowhere when no display server answers; a window there
 // would be a game nobody sees. They count as a display only when asked for by name.
 bool hasRealDisplay() {
@@ -226,6 +278,13 @@ bool hasRealDisplay() {
 } // namespace
 
 int DesktopRunner::run(GameEntry entry) {
+    // A landscape window would leave buttons off the screen: every scene is laid out for portrait.
+    if (options_.landscape) {
+        std::fprintf(stderr,
+                     "sparkle-salon: the window shows the game in portrait only, as its scenes are laid "
+                     "out for portrait; --landscape works with --headless, to try the start-up geometry\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !hasRealDisplay()) {
         std::fprintf(stderr, "sparkle-salon: no display to open a window on; to play without one, run "
                              "./play --headless (see ./play --help)\n");
@@ -269,9 +328,10 @@ int DesktopRunner::run(GameEntry entry) {
     application.finishLaunching();
 
     TouchInput touches(director);
+    TimeAway away;
     bool running = true;
     bool minimised = false;
-    // Windows may report being hidden before they are first shown; that is no trip away.
+    // Windows may report being hidden before they first appear; that is no trip away.
     bool shown = false;
     Uint64 previous = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -284,7 +344,9 @@ int DesktopRunner::run(GameEntry entry) {
                 window.toggleFullScreen();
             } else if (event.type == SDL_WINDOWEVENT) {
                 const Uint8 what = event.window.event;
-                if (what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_EXPOSED) {
+                // Only a window drawn on the screen has appeared: on X11 the first mapping may
+                // report shown, hidden and shown again before that.
+                if (what == SDL_WINDOWEVENT_EXPOSED) {
                     shown = true;
                 }
                 if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) && shown &&
@@ -292,8 +354,10 @@ int DesktopRunner::run(GameEntry entry) {
                     minimised = true;
                     touches.cancel();
                     application.enterBackground();
+                    away.leave(director);
                 } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) && minimised) {
                     minimised = false;
+                    away.comeBack(director);
                     application.enterForeground();
                 }
             } else {

@@ -92,11 +92,19 @@ Mix_Music* MixerAudioBackend::musicFor(const std::string& path) {
     return music;
 }
 
+// Without a device the game plays silently: the one line at start says so, and every sound
+// after it "succeeds" without a line of its own.
 bool MixerAudioBackend::preloadMusic(const std::string& path) {
+    if (!open_) {
+        return true;
+    }
     return musicFor(path) != nullptr;
 }
 
 bool MixerAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (!open_) {
+        return true;
+    }
     Mix_Music* music = musicFor(path);
     if (!music || Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
         return false;
@@ -139,6 +147,9 @@ void MixerAudioBackend::setMusicVolume(float volume) {
 }
 
 bool MixerAudioBackend::preloadEffect(const std::string& path) {
+    if (!open_) {
+        return true;
+    }
     return chunkFor(path) != nullptr;
 }
 
@@ -158,6 +169,9 @@ void MixerAudioBackend::unloadEffect(const std::string& path) {
 }
 
 bool MixerAudioBackend::playEffect(unsigned handle, const std::string& path, bool loop) {
+    if (!open_) {
+        return true;
+    }
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) {
         return false;

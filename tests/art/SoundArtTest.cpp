@@ -238,6 +238,15 @@ TEST(SoundArt, VoicesDecodeToTheirLengthAndAreHeard) {
     }
 }
 
+TEST(SoundArt, EveryVoiceClipIsShort) {
+    // A clip is a quick remark between touches: it must be over before the next one starts.
+    for (const auto& clip : art::sound::voiceClips()) {
+        const double seconds = mp3Of(clip).seconds;
+        EXPECT_GT(seconds, 0.3) << clip;
+        EXPECT_LT(seconds, 5.0) << clip;
+    }
+}
+
 TEST(SoundArt, LongerLinesTakeLongerToSay) {
     // In order of their spoken text's length.
     const char* clips[] = {

@@ -242,6 +242,42 @@ TEST_F(DirectorTest, FramesShowTheRunningSceneAndFadeThroughBlack) {
     EXPECT_FALSE(director().isInTransition());
 }
 
+TEST_F(DirectorTest, EdgeRowsABackgroundLeavesUncoveredShowItsEdgeInsteadOfBlack) {
+    // A 16:9 phone is a little taller than the 1136-point pictures: the strip above and below
+    // must not show as a black line. Farther in, or with no background at all, black stays.
+    director().setFrameSize({6, 20});
+    const Color4B rose{250, 200, 220, 255};
+    struct Case {
+        const char* name;
+        float bottom, height; // the background's rows, from the bottom
+        int row;              // frame row, top first
+        uint32_t pixel;
+    };
+    const uint32_t roseEdge = premultiply(rose);
+    const Case cases[] = {
+        {"one row short at each edge: top row", 1, 18, 0, roseEdge},
+        {"one row short at each edge: bottom row", 1, 18, 19, roseEdge},
+        {"two rows short at the top", 0, 18, 1, roseEdge},
+        {"too far short: black", 0, 10, 0, 0xff000000u},
+        {"nothing drawn: black", 0, 0, 19, 0xff000000u},
+    };
+    for (const Case& c : cases) {
+        auto scene = Scene::create();
+        if (c.height > 0) {
+            auto background = ColorLayer::create(rose, 6, c.height);
+            background->setPosition(0, c.bottom);
+            scene->addChild(background);
+        }
+        director().runWithScene(scene);
+        director().tick(0.0f);
+        const auto frame = director().renderFrame();
+        EXPECT_EQ(frame->pixel(3, c.row), c.pixel) << c.name;
+        for (int y = 0; y < frame->height(); ++y) {
+            EXPECT_EQ(frame->pixel(0, y) >> 24, 0xffu) << c.name << ": row " << y << " is not opaque";
+        }
+    }
+}
+
 TEST_F(DirectorTest, EachSceneThatStartsRunningIsTracedByName) {
     EventTraceCapture trace;
     auto home = Scene::create();

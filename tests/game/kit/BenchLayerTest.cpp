@@ -179,25 +179,29 @@ TEST_F(SpaPage, ADragCrossingAToolPicksItUpAtTheFirstMove) {
     EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"}));
 }
 
-TEST_F(SpaPage, ADragCrossingNoToolSlidesThePageAtMostThreeQuartersAndItGlidesBack) {
-    addCounted(200, 300, true);
+TEST_F(SpaPage, ADragCrossingNoToolLeavesThePageAndItsToolsInPlace) {
+    auto towel = addCounted(200, 300, true);
     auto view = page->getScrollView();
-    root->onTouch(TouchPhase::Began, Vec2{400, 800});
-    root->onTouch(TouchPhase::Moved, Vec2{500, 800});
-    EXPECT_EQ(view->getContentOffset().x, 100);
-    root->onTouch(TouchPhase::Moved, Vec2{620, 800});
-    EXPECT_EQ(view->getContentOffset().x, 220);
-    // Beyond 480 (3/4 of 640) the move is skipped.
-    root->onTouch(TouchPhase::Moved, Vec2{400 + 500, 800});
-    EXPECT_EQ(view->getContentOffset().x, 220);
+    EXPECT_FALSE(view->isBounceable());
     trace.clear();
-    root->onTouch(TouchPhase::Ended, Vec2{620, 800});
-    step(0.1f);
-    EXPECT_GT(view->getContentOffset().x, 0);
-    step(0.15f);
-    EXPECT_EQ(view->getContentOffset().x, 0);
+    for (float dx : {100.0f, -100.0f}) {
+        SCOPED_TRACE(dx);
+        root->onTouch(TouchPhase::Began, Vec2{400, 800});
+        root->onTouch(TouchPhase::Moved, Vec2{400 + dx / 2, 800});
+        root->onTouch(TouchPhase::Moved, Vec2{400 + dx, 800});
+        EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+        root->onTouch(TouchPhase::Ended, Vec2{400 + dx, 800});
+        step(0.25f);
+        EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+        EXPECT_EQ(towel->convertToWorldSpace({50, 50}), Vec2(200, 300) + page->convertToWorldSpace({0, 0}));
+    }
     EXPECT_EQ(tracedCount("effect"), 0u) << "no swipe sound";
     EXPECT_TRUE(events.empty());
+    // The tool is still picked up by a drag that crosses it.
+    root->onTouch(TouchPhase::Began, Vec2{100, 300});
+    root->onTouch(TouchPhase::Moved, Vec2{220, 300});
+    EXPECT_EQ(towel->getZOrder(), TOOL_MAX_ZORDER);
+    root->onTouch(TouchPhase::Ended, Vec2{220, 300});
 }
 
 TEST(BenchLayer3, FindsAToolThroughThePageTaggedPagePlus1000) {

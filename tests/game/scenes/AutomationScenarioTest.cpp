@@ -85,6 +85,10 @@ double distance(const Color4B& shot, const Premultiplied& expected) {
                      std::abs(shot.b / 255.0 - expected.b)});
 }
 
+double gap(const Premultiplied& a, const Premultiplied& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
 class AutomationScenarioTest : public testing::Test {
 protected:
     AutomationScenarioTest() {
@@ -199,8 +203,11 @@ TEST_F(AutomationScenarioTest, TheHomeDumpHasThePictureAndBoxThatTheScreenshotSh
             const Color4B seen =
                 unpremultiply(frame.pixel(static_cast<int>(x), frame.height() - 1 - static_cast<int>(y)));
             EXPECT_LT(distance(seen, expected), 0.01) << "at " << x << ", " << y;
-            // Even the title's centre, a faint glow, is not the background's pixel.
-            EXPECT_GT(distance(seen, under), 0.04) << "at " << x << ", " << y;
+            // Even the title's centre, a faint glow, is not the background's pixel (where the
+            // picture's pixel there differs from the background's at all).
+            if (gap(expected, under) > 0.04) {
+                EXPECT_GT(distance(seen, under), 0.04) << "at " << x << ", " << y;
+            }
         }
     }
 }

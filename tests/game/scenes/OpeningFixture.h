@@ -15,6 +15,7 @@
 #include "game/shell/Trackback.h"
 #include "game/widgets/ButtonLayer.h"
 #include "game/widgets/Layer.h"
+#include "host/common/AndroidResourceView.h"
 #include "native/AdsPopupManager.h"
 #include "native/Utils.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -64,7 +66,15 @@ protected:
     // As the hosts do: director, "assets" search path, globals, then `main` and the launch.
     void start(const OpeningDevice& device = kIPhone5) {
         FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(SPARKLE_ASSETS);
+        std::string resourceRoot = SPARKLE_ASSETS;
+        if (device.device == TargetDevice::Android) {
+            // As the Android host lays the tree out, so that the pictures are found.
+            auto view = AndroidResourceView::create(SPARKLE_ASSETS);
+            ASSERT_TRUE(view) << view.error();
+            androidView = std::move(view.value());
+            resourceRoot = androidView->root();
+        }
+        files.setResourceRoot(resourceRoot);
         files.setSearchPaths({""});
         files.addSearchPath("assets");
         ASSERT_TRUE(files.setWritablePath(writable.string()).ok());
@@ -172,6 +182,7 @@ protected:
     }
 
     std::filesystem::path writable;
+    std::unique_ptr<AndroidResourceView> androidView;
     LogCapture log;
     int frame = 0;
     // Every trace line with the frame it was written in.

@@ -146,7 +146,7 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         float settle; // the scene takes touches after this long
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", true, 0.2f},
+        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", false, 0.2f},
         {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", false, 1.8f},
         {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false, 1.8f},
     };

@@ -1,6 +1,7 @@
 #include "game/scenes/scene_home.h"
 
 #include "OpeningFixture.h"
+#include "engine/render/Image.h"
 #include "game/scenes/scene_characters.h"
 #include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/SpriteLayer.h"
@@ -18,7 +19,8 @@ std::string pictureOf(const std::shared_ptr<Node>& node) {
         return {};
     }
     const std::string& key = layer->getSprite()->getTexture()->key;
-    return key.substr(key.find("home/"));
+    const size_t folder = key.find("home/");
+    return folder == std::string::npos ? std::string() : key.substr(folder);
 }
 
 TEST_F(SceneHomeTest, EntryRestartsTheMusicThenSpeaksAndAsksForTheNewsBlastOnlyTheFirstTime) {
@@ -77,6 +79,68 @@ TEST_F(SceneHomeTest, TitleGrowsToItsDeviceScaleInAsManySeconds) {
         EXPECT_GT(title->getScale(), 0.2f);
         wait(0.15f);
         EXPECT_FLOAT_EQ(title->getScale(), c.scale);
+    }
+}
+
+TEST_F(SceneHomeTest, TitlePlayButtonSoundToggleAndGirlsEachHaveTheirOwnSpace) {
+    // Grown to full size, no two of them overlap on any device class, and the girls stand
+    // wholly on the screen.
+    const struct {
+        const char* name;
+        OpeningDevice device;
+    } cases[] = {
+        {"iPhone 4", {TargetDevice::IPhone, {640, 960}}},
+        {"iPhone 5", kIPhone5},
+        {"iPad", {TargetDevice::IPad, {1536, 2048}}},
+        {"Android", kAndroid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.device);
+        wait(2.1f);
+        auto layer = root();
+        ASSERT_TRUE(layer);
+        std::shared_ptr<Node> girls;
+        for (const auto& node : layer->getChildren()) {
+            if (pictureOf(node) == "home/man.png") {
+                girls = node;
+            }
+        }
+        auto title = child(scene_home::TITLE_TAG), play = child(scene_home::PLAY_TAG),
+             sound = child(scene_home::SOUND_TAG);
+        ASSERT_TRUE(girls && title && play && sound);
+        const std::pair<const char*, Rect> boxes[] = {{"title", title->getBoundingBox()},
+                                                      {"play button", play->getBoundingBox()},
+                                                      {"sound toggle", sound->getBoundingBox()},
+                                                      {"girls", girls->getBoundingBox()}};
+        for (size_t i = 0; i < std::size(boxes); ++i) {
+            for (size_t j = i + 1; j < std::size(boxes); ++j) {
+                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << boxes[i].first << " overlaps " << boxes[j].first;
+            }
+        }
+        // The picture's own clear margin may stand a few points past the edges.
+        const Rect girlsBox = girls->getBoundingBox();
+        const Size size = layer->getContentSize();
+        EXPECT_GE(girlsBox.minX(), -10);
+        EXPECT_GE(girlsBox.minY(), -10);
+        EXPECT_LE(girlsBox.maxX(), size.width + 10);
+        EXPECT_LE(girlsBox.maxY(), size.height);
+    }
+}
+
+TEST_F(SceneHomeTest, OnAndroidTheTopAndBottomRowsOfTheFrameAreNotBlack) {
+    // The screen is 1137.8 points tall against the 1136-point background.
+    start(kAndroid);
+    wait(2.1f);
+    const auto picture = Director::instance().renderFrame();
+    ASSERT_TRUE(picture);
+    for (int y : {0, 1, picture->height() - 2, picture->height() - 1}) {
+        int black = 0;
+        for (int x = 0; x < picture->width(); ++x) {
+            black += (picture->pixel(x, y) & 0xffffffu) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(black, 0) << "row " << y << " of " << picture->height();
     }
 }
 

@@ -3,11 +3,16 @@
 
 #include "host/desktop/MixerAudioBackend.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace sparkle;
@@ -67,4 +72,31 @@ TEST_F(MixerAudioBackendTest, BrokenFilesAreRefusedQuietly) {
     EXPECT_FALSE(backend.playEffect(2, std::string(SPARKLE_ASSETS) + "/assets/app.csv", false));
     EXPECT_FALSE(backend.isEffectPlaying(1));
     backend.stopEffect(99);
+}
+
+TEST_F(MixerAudioBackendTest, WithoutAnAudioDeviceOneLineSaysTheGamePlaysSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    {
+        auto backend = std::make_unique<MixerAudioBackend>();
+        EXPECT_FALSE(backend->isOpen());
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.setBackend(std::move(backend));
+        FileUtils::getInstance().setResourceRoot(SPARKLE_ASSETS);
+        FileUtils::getInstance().setSearchPaths({"assets"});
+        audio.preloadBackgroundMusic("sfx/bgs/BG Music.mp3");
+        audio.playBackgroundMusic("sfx/bgs/BG Music.mp3", true);
+        for (int i = 0; i < 3; ++i) {
+            audio.preloadEffect("sfx/common/menu-item-click.mp3");
+            audio.playEffect("sfx/common/menu-item-click.mp3");
+        }
+        audio.pauseBackgroundMusic();
+        audio.resumeBackgroundMusic();
+        audio.setBackend(nullptr);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FileUtils::getInstance().setSearchPaths({""});
+    FileUtils::getInstance().setResourceRoot("");
+    ASSERT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_NE(log.lines().front().find("plays silently"), std::string::npos) << log.lines().front();
 }

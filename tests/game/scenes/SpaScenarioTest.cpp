@@ -1,0 +1,335 @@
+// Runs the real program headless on the spa's scenario scripts and reads its dumps, log and
+// event trace: which pictures show, which sounds play, which scenes come.
+
+#include "tests/art/ArtPicture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Json = nlohmann::json;
+
+Lines readLines(const std::filesystem::path& path) {
+    Lines lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+long countOf(const Lines& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+std::string effect(const std::string& sound) {
+    return "effect \"" + sound + "\" loop=0";
+}
+
+// Foam-white pixels of a screenshot below the eyes, on cheeks, nose and mouth (the iPhone 5
+// class's points; the face there has no white of its own).
+long whitesUnderTheEyes(const std::filesystem::path& file) {
+    const auto picture = arttest::readPicture(file);
+    if (!picture) {
+        ADD_FAILURE() << "no screenshot " << file;
+        return -1;
+    }
+    long whites = 0;
+    for (int y = 330; y < 450; ++y) {
+        for (int x = 200; x < 480; ++x) {
+            const size_t at = (static_cast<size_t>(picture->height - 1 - y) * picture->width + x) * 4;
+            const auto* p = &picture->rgba[at];
+            whites += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    }
+    return whites;
+}
+
+// The lines between the script's notes `from` and `to`.
+Lines between(const Lines& events, const std::string& from, const std::string& to) {
+    auto begin = std::find(events.begin(), events.end(), "note " + from);
+    auto end = std::find(begin, events.end(), "note " + to);
+    return begin == events.end() ? Lines{} : Lines(begin, end);
+}
+
+// The scene lines from the first "scene spa" on.
+Lines scenesFromSpa(const Lines& events) {
+    Lines scenes;
+    bool inSpa = false;
+    for (const std::string& line : events) {
+        inSpa = inSpa || line == "scene spa";
+        if (inSpa && line.rfind("scene ", 0) == 0) {
+            scenes.push_back(line);
+        }
+    }
+    return scenes;
+}
+
+void collect(const Json& node, std::vector<const Json*>& out) {
+    out.push_back(&node);
+    for (const Json& child : node["children"]) {
+        collect(child, out);
+    }
+}
+
+class Dump {
+public:
+    explicit Dump(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        if (in) {
+            json_ = Json::parse(in, nullptr, false);
+        }
+        if (json_.is_object() && json_.contains("root") && json_["root"].is_object()) {
+            collect(json_["root"], nodes_);
+        }
+    }
+    bool loaded() const { return !nodes_.empty(); }
+    // The nodes with this tag, and this class and picture when given.
+    std::vector<const Json*> find(int tag, const std::string& className = "",
+                                  const std::string& picture = "") const {
+        std::vector<const Json*> found;
+        for (const Json* node : nodes_) {
+            if ((*node)["tag"] == tag && (className.empty() || (*node)["class"] == className) &&
+                (picture.empty() || ((*node)["picture"].is_string() && (*node)["picture"] == picture))) {
+                found.push_back(node);
+            }
+        }
+        return found;
+    }
+    // The model picture or surface with this tag (one of the face's own tags).
+    const Json& face(int tag) const {
+        for (const Json* node : nodes_) {
+            if ((*node)["tag"] == tag && (*node)["class"] != "ButtonLayer" && (*node)["class"] != "Sprite") {
+                return *node;
+            }
+        }
+        static const Json none = Json::object({{"visible", false}, {"opacity", -1}});
+        return none;
+    }
+    bool visible(int tag) const { return face(tag)["visible"].get<bool>(); }
+    int opacity(int tag) const { return face(tag)["opacity"].get<int>(); }
+    // The water drops that slide in: the plain sprite of "spa/water.png" in the model.
+    bool dropsVisible() const {
+        for (const Json* node : find(-1, "Sprite", "spa/water.png")) {
+            if ((*node)["visible"].get<bool>()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Tools still held: raised to the held z-order or still holding the touch's priority.
+    std::vector<std::string> heldTools() const {
+        std::vector<std::string> held;
+        for (const Json* node : nodes_) {
+            if ((*node)["class"] == "ToolLayer" &&
+                ((*node)["z"] == 100860 || (*node)["touch"]["priority"] == 99999999)) {
+                held.push_back((*node)["picture"].is_string() ? (*node)["picture"].get<std::string>() : "?");
+            }
+        }
+        return held;
+    }
+    // How many tools showing `picture` are visible.
+    long toolsShown(const std::string& picture) const {
+        long n = 0;
+        for (const Json* node : nodes_) {
+            if ((*node)["class"] == "ToolLayer" && (*node)["picture"] == picture &&
+                (*node)["visible"].get<bool>()) {
+                ++n;
+            }
+        }
+        return n;
+    }
+    // "open" or "closed" as the eye pictures show them (tags 52 and 55 to 57).
+    std::string eyes() const {
+        if (visible(52) && visible(57) && !visible(55)) {
+            return "closed";
+        }
+        return visible(55) && !visible(52) ? "open" : "other";
+    }
+
+private:
+    Json json_;
+    std::vector<const Json*> nodes_;
+};
+
+class SpaScenarioTest : public testing::Test {
+protected:
+    SpaScenarioTest() {
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / "spa-scenario-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+    }
+    ~SpaScenarioTest() override { std::filesystem::remove_all(dir); }
+
+    int run(const std::string& script, const std::string& device = "iphone5") {
+        const std::string command =
+            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --platform ios --device " + device +
+            " --script '" + SPARKLE_SCENARIOS + "/" + script + "' --writable '" +
+            (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() + "' --events '" +
+            (dir / "events.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        log = readLines(dir / "log.txt");
+        events = readLines(dir / "events.txt");
+        return status;
+    }
+    Dump dump(const std::string& name) const { return Dump(dir / "shots" / name); }
+
+    std::filesystem::path dir;
+    Lines log;
+    Lines events;
+};
+
+TEST_F(SpaScenarioTest, EveryToolDoesItsWorkWithItsSoundsAndDoneLeadsToTheMakeup) {
+    ASSERT_EQ(run("spa-tools.txt"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene makeup"}));
+    EXPECT_EQ(countOf(events, effect("sfx/spa/making another nightmare.mp3")), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/2 - I like bubbles.mp3")), 3);
+    EXPECT_EQ(countOf(events, "effect \"sfx/spa/p1_p2_p4_shower.mp3\" loop=1"), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/3 - Cool!.mp3")), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/4 - A facial mask is girl's favorite.mp3")), 2);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/p4_cucumber eye mask on & off eyes.mp3")), 4);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/5 - spa is so much fun.mp3")), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/6 - wow, the pimples are gone.mp3")), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/p3_forcep sound on eyebrow.mp3")), 8);
+    EXPECT_EQ(countOf(log, "all eyebrow hairs plucked"), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/8 - Eww, I really need blackhead removal!.mp3")), 1);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/9 - Gorgious!.mp3")), 1);
+
+    // Foam painted by the soap, then wiped by the towel.
+    const long clean = whitesUnderTheEyes(dir / "shots" / "p1-before.png");
+    const long foamed = whitesUnderTheEyes(dir / "shots" / "p1-soap.png");
+    const long wiped = whitesUnderTheEyes(dir / "shots" / "p1-towel.png");
+    EXPECT_LT(clean, 50);
+    EXPECT_GT(foamed, 1000);
+    EXPECT_LT(wiped, foamed * 6 / 10);
+
+    const Dump enter = dump("enter.json");
+    ASSERT_TRUE(enter.loaded());
+    EXPECT_EQ(enter.eyes(), "open");
+    EXPECT_FALSE(enter.visible(46)) << "the water surface starts hidden";
+
+    // The drops slide in and become the surface 0.55 s after the shower is released.
+    const Dump half = dump("water-0.5.json");
+    EXPECT_FALSE(half.visible(46));
+    EXPECT_TRUE(half.dropsVisible());
+    const Dump later = dump("water-0.6.json");
+    EXPECT_TRUE(later.visible(46));
+    EXPECT_FALSE(later.dropsVisible());
+
+    const Dump on = dump("masks-on.json");
+    EXPECT_TRUE(on.visible(100));
+    EXPECT_TRUE(on.visible(101));
+    EXPECT_EQ(on.toolsShown("spa/tools/15a.png"), 0);
+    EXPECT_EQ(on.eyes(), "closed") << "3 s after: no blinking under the masks";
+    const Dump oneOff = dump("one-mask-off.json");
+    EXPECT_NE(oneOff.visible(100), oneOff.visible(101));
+    EXPECT_EQ(oneOff.eyes(), "closed");
+    const Dump off = dump("masks-off.json");
+    EXPECT_FALSE(off.visible(100));
+    EXPECT_FALSE(off.visible(101));
+    EXPECT_EQ(off.toolsShown("spa/tools/15a.png"), 2);
+    EXPECT_EQ(off.eyes(), "open");
+
+    const Dump plucked = dump("plucked.json");
+    for (int tag = 2001; tag <= 2008; ++tag) {
+        EXPECT_EQ(plucked.opacity(tag), 0) << tag;
+    }
+
+    const Dump stripOn = dump("strip-on.json");
+    EXPECT_TRUE(stripOn.visible(103));
+    EXPECT_TRUE(stripOn.visible(102));
+    EXPECT_EQ(stripOn.toolsShown("spa/tools/10c.png"), 0);
+    const Dump peeling = dump("strip-peeling.json");
+    EXPECT_TRUE(peeling.visible(103));
+    EXPECT_FALSE(peeling.visible(102));
+    const Dump peeled = dump("strip-done.json");
+    EXPECT_FALSE(peeled.visible(103));
+    EXPECT_FALSE(peeled.visible(102));
+    EXPECT_EQ(peeled.toolsShown("spa/tools/10c.png"), 1) << "the tool is back 1.7 s after the tap";
+    // The second tap came while the strip peeled: one tap sound only.
+    EXPECT_EQ(countOf(between(events, "page 8: nose strip", "page 9: BB cream"),
+                      effect("sfx/spa/p1_sponge select.mp3")),
+              1);
+
+    const Dump bb = dump("bb.json");
+    EXPECT_EQ(bb.opacity(53), 0);
+    EXPECT_EQ(bb.opacity(120), 0);
+}
+
+TEST_F(SpaScenarioTest, APageChangeClearsWaterAndMasksAndKeepsHairsNoseAndBBCream) {
+    ASSERT_EQ(run("spa-page-change.txt"), 0) << testing::PrintToString(log);
+    // The foam is gone with the page, and the water that the shower had left pending too.
+    EXPECT_GT(whitesUnderTheEyes(dir / "shots" / "foam.png"), 1000);
+    EXPECT_LT(whitesUnderTheEyes(dir / "shots" / "after-next.png"), 50);
+    // Next pressed at once after the shower: its pending step is gone with the page.
+    const Dump afterNext = dump("water-after-next.json");
+    ASSERT_TRUE(afterNext.loaded());
+    EXPECT_FALSE(afterNext.visible(46));
+    EXPECT_FALSE(afterNext.dropsVisible());
+
+    const Dump page8 = dump("page8.json");
+    EXPECT_FALSE(page8.visible(46));
+    EXPECT_FALSE(page8.visible(100));
+    EXPECT_FALSE(page8.visible(101));
+    EXPECT_EQ(page8.toolsShown("spa/tools/15a.png"), 2);
+    EXPECT_EQ(page8.opacity(2001), 0) << "a plucked hair stays plucked";
+    EXPECT_FALSE(page8.visible(102)) << "the blackheads stay gone";
+    EXPECT_EQ(page8.opacity(53), 0) << "the BB cream's fade stays";
+}
+
+TEST_F(SpaScenarioTest, TheMasksDelayedStepsSurviveNoPageChangeAndNoSecondTap) {
+    ASSERT_EQ(run("spa-mask-timing.txt"), 0) << testing::PrintToString(log);
+    const Dump afterChange = dump("after-page-change.json");
+    ASSERT_TRUE(afterChange.loaded());
+    EXPECT_FALSE(afterChange.visible(100));
+    EXPECT_EQ(afterChange.toolsShown("spa/tools/15a.png"), 2);
+    // The next single mask on and off ends with the eyes open and blinking.
+    const Dump again = dump("blinking-again.json");
+    EXPECT_EQ(again.eyes(), "open");
+    EXPECT_EQ(countOf(events, effect("sfx/spa/5 - spa is so much fun.mp3")), 1);
+    // Both on, the right one tapped twice while it slid: it came off once, the left stays on.
+    const Dump doubleTap = dump("after-double-tap.json");
+    EXPECT_TRUE(doubleTap.visible(100));
+    EXPECT_FALSE(doubleTap.visible(101));
+    EXPECT_EQ(doubleTap.eyes(), "closed");
+    EXPECT_EQ(countOf(events, effect("sfx/spa/p4_cucumber eye mask on & off eyes.mp3")), 7);
+}
+
+TEST_F(SpaScenarioTest, HomeThenDoneWithinATenthOfASecondMakeOneSceneChange) {
+    ASSERT_EQ(run("spa-home-then-done.txt"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene home"}));
+}
+
+TEST_F(SpaScenarioTest, AMinuteOfRandomDragsOverEveryPageLeavesNoToolInTheHand) {
+    ASSERT_EQ(run("spa-random.txt"), 0) << testing::PrintToString(log);
+    for (int page = 1; page <= 9; ++page) {
+        SCOPED_TRACE(page);
+        const Dump seen = dump("page-" + std::to_string(page) + ".json");
+        ASSERT_TRUE(seen.loaded());
+        EXPECT_EQ(seen.heldTools(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene makeup"}));
+}
+
+TEST_F(SpaScenarioTest, TheToolsWorkOnTheIPadToo) {
+    ASSERT_EQ(run("spa-ipad.txt", "ipad"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(countOf(events, effect("sfx/spa/5 - spa is so much fun.mp3")), 1);
+    const Dump on = dump("masks-on.json");
+    ASSERT_TRUE(on.loaded());
+    EXPECT_TRUE(on.visible(100));
+    EXPECT_TRUE(on.visible(101));
+    EXPECT_EQ(dump("masks-off.json").eyes(), "open");
+    EXPECT_EQ(dump("bb.json").opacity(53), 0);
+    EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene makeup"}));
+}
+
+} // namespace
