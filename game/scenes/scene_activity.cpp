@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_home.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -19,11 +20,10 @@ struct Activity {
 const Activity kActivities[] = {
     {"Spa", "spa", 2},
     {"Makeup", "makeup", 2},
-    {"Dress-up", "dress", 1},
 };
 
 const Activity& activityOf(int activity) {
-    return kActivities[(activity >= 1 && activity <= 3 ? activity : 1) - 1];
+    return kActivities[(activity >= 1 && activity <= 2 ? activity : 1) - 1];
 }
 
 } // namespace
@@ -33,6 +33,9 @@ std::string caption(int activity, int characterId) {
 }
 
 std::shared_ptr<Scene> create(int activity) {
+    if (activity == 3) {
+        return scene_dress::create();
+    }
     const Activity& chosen = activityOf(activity);
     const std::string device = __G__iOSValue(std::string("i4"), std::string("i5"), std::string("ipad"));
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/scenes/ChoiceLayout.h"
 #include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_makeup.h"
 #include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
@@ -52,7 +53,8 @@ void openChosenActivity() {
         scene_loading::replaceWith(config_preload::makeup(), [] { return scene_makeup::create(); });
         return;
     case 3:
-        scene_loading::replaceWith(config_preload::dress(), [] { return scene_activity::create(3); });
+        // No makeup before: the plain variant, with the character's own earrings and necklace.
+        scene_loading::replaceWith(config_preload::dress(), [] { return scene_dress::create(); });
         return;
     default:
         return;

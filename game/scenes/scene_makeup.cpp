@@ -9,6 +9,7 @@
 #include "game/kit/config_tools.h"
 #include "game/kit/toolsFunc.h"
 #include "game/scenes/scene_activity.h"
+#include "game/scenes/scene_dress.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
@@ -293,7 +294,7 @@ void onDone(MakeupState& state) {
     __G__makeup2dressupLayer = state.upper.lock();
     __G__makeup2dressupLayer1 = state.face.lock();
     __G__makeup2dressupLayer2 = state.necklace.lock();
-    scene_loading::replaceWith(config_preload::dress(), [] { return scene_activity::create(3); });
+    scene_loading::replaceWith(config_preload::dress(), [] { return scene_dress::create(); });
 }
 
 void onReturn() {

@@ -148,7 +148,7 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
     const Case cases[] = {
         {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", false, 0.2f},
         {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", false, 1.8f},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", true, 0.2f},
+        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", false, 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
