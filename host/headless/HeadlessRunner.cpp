@@ -247,11 +247,11 @@ bool HeadlessRunner::dragNode(const ScriptCommand& command) {
         finger = tipStart + (target - tipStart) * t + (finger - tipFor(finger));
         director.handleTouch(TouchPhase::Moved, finger, 0);
     }
-    // The hold may have changed the tip's offset on the last move (a tool scales as it is picked
+    // A tool works out its tip from where it stood before a move, so the tip trails the finger
+    // by one move, and the hold may have changed the tip's offset (a tool scales as it is picked
     // up): one more move puts the tip on the target before the finger lifts.
-    const Vec2 last = target + (finger - tipFor(finger));
-    if (last != finger) {
-        finger = last;
+    if (node->workingPoint(finger)) {
+        finger = target + (finger - tipFor(finger));
         director.handleTouch(TouchPhase::Moved, finger, 0);
     }
     director.handleTouch(TouchPhase::Ended, finger, 0);

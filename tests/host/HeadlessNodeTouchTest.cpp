@@ -35,6 +35,8 @@ std::shared_ptr<Sprite> plainSprite(int width, int height) {
 struct ToolRecord {
     Attributes attributes;
     std::vector<Vec2> fingers;
+    // Where the tip stood at the last move, where a tool paints.
+    std::optional<Vec2> movedToolPoint;
     std::optional<Vec2> endedToolPoint;
 };
 ToolRecord record;
@@ -50,7 +52,10 @@ void toolScene(const HostContext& context) {
     auto tool = ToolLayer::create(plainSprite(60, 120), record.attributes);
     tool->toolPointLocal = {0, 0};
     tool->setPosition(200, 300);
-    tool->addTouchMovedAction([](ToolLayer&, float x, float y) { record.fingers.push_back({x, y}); });
+    tool->addTouchMovedAction([](ToolLayer& self, float x, float y) {
+        record.fingers.push_back({x, y});
+        record.movedToolPoint = self.toolPoint;
+    });
     tool->addTouchEndedAction([](ToolLayer& self, float, float) { record.endedToolPoint = self.toolPoint; });
     root->addChild(tool, 1, 7);
     root->addToTouchResponders(tool);
@@ -118,6 +123,9 @@ TEST_F(HeadlessNodeTouchTest, ADraggedToolEndsWithItsTipOnTheTarget) {
         ASSERT_EQ(run(c.script), 0);
         ASSERT_TRUE(record.endedToolPoint);
         expectNear(*record.endedToolPoint, c.target);
+        // The tip trails the finger by one move; the last move still paints on the target.
+        ASSERT_TRUE(record.movedToolPoint);
+        expectNear(*record.movedToolPoint, c.target);
         ASSERT_FALSE(record.fingers.empty());
         Director::reset();
     }

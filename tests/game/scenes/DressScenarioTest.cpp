@@ -133,10 +133,12 @@ protected:
     ~DressScenarioTest() override { std::filesystem::remove_all(dir); }
 
     // True when the program ran the whole script; its log, events, dumps and shots are kept.
+    // `device` as the host names it; Android runs on its own platform, the others on iOS.
     bool run(const std::string& script, const std::string& device) {
         std::filesystem::remove_all(dir / "shots");
+        const std::string platform = device == "android" ? "" : " --platform ios";
         const std::string command =
-            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --platform ios --device " + device +
+            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless" + platform + " --device " + device +
             " --script '" + SPARKLE_SCENARIOS + "/" + script + "' --writable '" +
             (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() + "' --events '" +
             (dir / "events.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
@@ -165,9 +167,10 @@ protected:
 };
 
 TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStageOnEveryDevice) {
-    const double modelScales[] = {0.95, 1.1, 1.0};
-    const char* const devices[] = {"iphone4", "iphone5", "ipad"};
-    for (int d = 0; d < 3; ++d) {
+    // Android takes the iPhone 5 values.
+    const double modelScales[] = {0.95, 1.1, 1.0, 1.1};
+    const char* const devices[] = {"iphone4", "iphone5", "ipad", "android"};
+    for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(devices[d]);
         ASSERT_TRUE(run("dress-by-node.txt", devices[d]));
         EXPECT_EQ(withPrefix(events, "scene "),
@@ -260,11 +263,12 @@ TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStage
             EXPECT_EQ(node ? (*node)["z"] : Json(), piece.z);
         }
 
-        // Done: the model layer, dressed, is on the stage (tag 272 there).
+        // Done: the model layer, dressed, is on the stage (found by what it holds).
         const Json show = dump("show.json");
         EXPECT_EQ(show["scene"], "show");
-        const Json* onStage = findNode(
-            show["root"], [](const Json& n) { return n["class"] == "SpriteLayer" && n["tag"] == 272; });
+        const Json* onStage = findNode(show["root"], [](const Json& n) {
+            return n["class"] == "SpriteLayer" && childOf(&n, 1999) != nullptr;
+        });
         ASSERT_TRUE(onStage);
         EXPECT_TRUE(visible(childOf(onStage, 209)));
         EXPECT_TRUE(visible(childOf(onStage, 1999)));

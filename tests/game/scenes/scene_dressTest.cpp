@@ -5,7 +5,6 @@
 #include "Placements.h"
 #include "game/kit/PathPattern.h"
 #include "game/scenes/scene_makeup.h"
-#include "game/scenes/scene_show.h"
 
 #include <filesystem>
 #include <map>
@@ -690,12 +689,16 @@ TEST_F(SceneDressTest, DoneHandsTheDressedModelToTheStageAndEverySlotIsReleased)
     EXPECT_FALSE(Director::instance().isInTransition());
     EXPECT_FALSE(__G__dressup2showLayer);
     EXPECT_FALSE(__G__makeup2dressupLayer || __G__makeup2dressupLayer1 || __G__makeup2dressupLayer2);
-    auto stage = root()->getChildByTag(scene_show::BACKGROUND_TAG);
-    ASSERT_TRUE(stage);
-    auto shown = stage->getChildByTag(scene_show::MODEL_TAG);
+    // The very model layer, now in the stage's tree.
+    auto shown = dressed.lock();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown, dressed.lock());
-    EXPECT_TRUE(shown->getChildByTag(TAG_DRESS)->isVisible());
+    const Node* top = shown.get();
+    while (top->getParent()) {
+        top = top->getParent();
+    }
+    EXPECT_EQ(top, running().get());
+    EXPECT_TRUE(shown->isRunning());
+    EXPECT_TRUE(the(shown->getChildByTag(TAG_DRESS)).isVisible());
     // The face goes along inside the model layer, its only owner.
     EXPECT_EQ(shown->getChildByTag(TAG_MAKEUP_FACE), weakFace.lock());
     EXPECT_EQ(weakFace.use_count(), 1);
