@@ -93,7 +93,7 @@ void Scribble::paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoi
     options.transform = Affine::translation(static_cast<float>(from.x - pictureRect.x + offsetX),
                                             static_cast<float>(from.y - pictureRect.y + offsetY));
     options.opacity = brush_->getOpacity();
-    options.blend = BlendMode::Normal;
+    options.blend = paintBlend_ == ScribblePaintBlend::Add ? BlendMode::Additive : BlendMode::Normal;
     drawImageMasked(target, source, from, brushImage, brushToCanvas, options);
 }
 

@@ -15,6 +15,12 @@ class Sprite;
 
 enum ScribbleBrushType { eScribbleBrushTypeEaser, eScribbleBrushTypeBrush };
 
+// How the paint brush's stamp meets the canvas. Over lays the picture on what is there. Add is
+// for a stamp onto a spot that an erase stamp of the same brush has just cleared: the share the
+// erase left and the new paint add up to a straight mix, so a colour painted over itself stays
+// solid instead of thinning where the brush's soft edge passed twice.
+enum class ScribblePaintBlend { Over, Add };
+
 class Scribble {
 public:
     // A painter bound to the brush sprite; an empty brush stamps nothing.
@@ -25,6 +31,8 @@ public:
     ScribbleBrushType getBrushType() const { return type_; }
     // `blending` is accepted for the callers' sake; stamps always blend as described below.
     void setBrushType(ScribbleBrushType type, bool blending);
+    ScribblePaintBlend getPaintBlend() const { return paintBlend_; }
+    void setPaintBlend(ScribblePaintBlend blend) { paintBlend_ = blend; }
 
     // One stamp centred on the world point. Paint: the pixels of `picture` lying under the brush
     // (the picture centred on the canvas) go over the canvas, masked by the brush's alpha and
@@ -35,6 +43,7 @@ public:
 private:
     std::shared_ptr<Sprite> brush_;
     ScribbleBrushType type_ = eScribbleBrushTypeBrush;
+    ScribblePaintBlend paintBlend_ = ScribblePaintBlend::Over;
 };
 
 } // namespace sparkle

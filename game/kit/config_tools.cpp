@@ -47,6 +47,9 @@ void stamp(ToolLayer& tool, const Sprite* picture, RenderTexture* canvas, bool e
     }
     brush->setOpacity(static_cast<uint8_t>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f))));
     painter.setBrushType(erase ? eScribbleBrushTypeEaser : eScribbleBrushTypeBrush, false);
+    // Onto the cleared spot the paint is added: over it, a soft brush would thin the colour it
+    // replaces with itself wherever its edge passes twice.
+    painter.setPaintBlend(eraseFirst ? ScribblePaintBlend::Add : ScribblePaintBlend::Over);
     painter.paint(source, *canvas, *tool.toolPoint);
 }
 

@@ -137,6 +137,20 @@ TEST_P(ToolsRepaint, EraseOnScratchReplacesTheOldColour) {
 INSTANTIATE_TEST_SUITE_P(Modes, ToolsRepaint,
                          ::testing::Values(ReplaceCase{true, false}, ReplaceCase{false, true}));
 
+TEST_F(Tools, EraseOnScratchWithASoftBrushPaintsAColourOverItselfSolid) {
+    // A brush of half alpha all over, as a soft brush's edge is: each stamp clears half of the
+    // spot and puts half of the picture back, so repeated stamps close in on the picture itself.
+    brush = solid(10, 10, {255, 255, 255, 128});
+    auto s = surface({0, 200, 0, 255}, false);
+    config_tools::performScratch(*tool, s, false, brush, {}, 1.0f, true);
+    for (int i = 0; i < 6; ++i) {
+        strokeOver(spot);
+    }
+    const Color4B c = at(*s, spot);
+    EXPECT_GE(c.a, 250) << "the colour does not thin where the brush passes again";
+    EXPECT_NEAR(c.g, 200, 3);
+}
+
 TEST_F(Tools, StackedScratchBehavioursShareOnePainterForATouch) {
     auto first = surface({255, 0, 0, 255}, true);
     auto second = surface({0, 255, 0, 255}, true);
