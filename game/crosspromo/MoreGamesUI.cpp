@@ -6,6 +6,7 @@
 #include "game/kit/config_popup.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Geometry.h"
+#include "game/shell/Globals.h"
 #include "native/Utils.h"
 
 namespace sparkle {
@@ -174,8 +175,9 @@ std::shared_ptr<MoreGamesButton> addButton(const std::shared_ptr<Layer>& root, P
     if (!root) {
         return button;
     }
+    // The show lays its buttons out from the canvas's corner; the home from the picture's.
     const Vec2 corner = home ? __G__iOSValue(Vec2{485, 11}, Vec2{485, 12}, Vec2{603, 12})
-                             : __G__iOSValue(Vec2{500, 0}, Vec2{497, 70}, Vec2{602, 10});
+                             : __G__canvasOrigin + __G__iOSValue(Vec2{500, 0}, Vec2{497, 70}, Vec2{602, 10});
     const Size size = button->getContentSize();
     button->setPosition(corner.x + size.width / 2, corner.y + size.height / 2);
     root->addChild(button, BUTTON_ZORDER, BUTTON_TAG);

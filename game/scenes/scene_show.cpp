@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/crosspromo/MoreGamesUI.h"
 #include "game/kit/MenuLayer.h"
 #include "game/kit/config_popup.h"
 #include "game/scenes/scene_dress.h"
@@ -201,7 +202,7 @@ std::shared_ptr<Scene> create() {
     auto root = Layer::create();
     root->addChild(MenuLayer::create(), MENU_Z, MENU_TAG);
     root->layout(buttonLayout());
-    // The more-games button (tag MORE_GAMES_TAG, z MORE_GAMES_Z, touch priority 0) joins here.
+    MoreGamesUI::addButton(root, MoreGamesUI::Placement::Show);
 
     root->addChild(background, BACKGROUND_Z, BACKGROUND_TAG);
     // It takes a touch only where one of its responders, the character, is hit.

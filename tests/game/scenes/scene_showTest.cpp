@@ -3,9 +3,11 @@
 // and the stage is played with touches in 1/60 s frames.
 
 #include "game/scenes/scene_show.h"
+
 #include "OpeningFixture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Codec.h"
+#include "game/crosspromo/MoreGamesUI.h"
 #include "game/kit/MenuLayer.h"
 #include "game/kit/config_popup.h"
 #include "game/widgets/SpriteLayer.h"
@@ -288,6 +290,12 @@ TEST_P(ShowSceneOnDevice, BuildsTheStageTheMenuAndTheSixButtons) {
         }
         boxes.push_back(box);
     }
+    // The more-games button fills its slot, above the buttons and below everything else.
+    auto moreGames = root->getChildByTag<MoreGamesButton>(scene_show::MORE_GAMES_TAG);
+    ASSERT_TRUE(moreGames);
+    EXPECT_EQ(moreGames->getZOrder(), scene_show::MORE_GAMES_Z);
+    EXPECT_EQ(moreGames->getTouchPriority(), 0);
+    EXPECT_TRUE(c.moreGamesSlot.containsPoint(moreGames->getPosition())) << moreGames->getPosition();
     // The background is asked first, then the buttons.
     EXPECT_EQ(root->firstTouchResponder(), back);
     // The menu is never a responder.
