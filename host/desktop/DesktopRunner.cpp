@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sparkle {
 
@@ -67,6 +69,36 @@ public:
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         return true;
+    }
+
+    // The program's own icon for the title bar and the task switcher: from the build's tree, or
+    // from the icon theme beside an installed resource root. None found leaves the system's.
+    void setIcon(const std::string& resourceRoot) {
+        const std::string icon = "/icons/hicolor/64x64/apps/org.sparklesalon.SparkleSalon.png";
+        for (const std::string& path : {resourceRoot + "/desktop" + icon, resourceRoot + "/.." + icon}) {
+            Result<std::shared_ptr<Image>> picture = loadImage(path);
+            if (!picture) {
+                continue;
+            }
+            const Image& image = *picture.value();
+            // Icons take straight alpha; our pictures keep theirs premultiplied.
+            std::vector<uint32_t> pixels;
+            pixels.reserve(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const Color4B c = unpremultiply(image.pixel(x, y));
+                    pixels.push_back(uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+                }
+            }
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width(), image.height(), 32,
+                                                   image.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                SDL_SetWindowIcon(window_.get(), surface);
+                SDL_FreeSurface(surface);
+            }
+            return;
+        }
     }
 
     bool hasVsync() const { return vsync_; }
@@ -314,6 +346,7 @@ int DesktopRunner::run(GameEntry entry) {
         SDL_Quit();
         return 3;
     }
+    window.setIcon(options_.assets);
 
     Application& application = Application::getInstance();
     auto messageBoxes = std::make_shared<SdlMessageBoxPresenter>(
