@@ -199,9 +199,15 @@ void Director::tick(float dt) {
 // --- Drawing ---
 
 std::shared_ptr<Image> Director::renderFrame() {
-    auto frame = Image::create(static_cast<int>(std::lround(visibleSize_.width)),
-                               static_cast<int>(std::lround(visibleSize_.height)));
-    clear(*frame, {0, 0, 0, 255});
+    const int width = static_cast<int>(std::lround(visibleSize_.width));
+    const int height = static_cast<int>(std::lround(visibleSize_.height));
+    // One buffer kept across frames, unless whoever took the last frame still holds it.
+    if (!frame_ || frame_.use_count() > 1 || frame_->width() != width || frame_->height() != height) {
+        frame_ = Image::create(width, height);
+    }
+    const std::shared_ptr<Image>& frame = frame_;
+    // Black, unless the first draw is an opaque picture over the whole frame.
+    frame->fillDeferred(premultiply({0, 0, 0, 255}));
     if (outgoing_) {
         // Through black: the old scene darkens over the first half, the new one brightens over
         // the second.

@@ -117,6 +117,7 @@ private:
     std::optional<PendingChange> pending_;
     bool paused_ = false;
     uint64_t frames_ = 0;
+    std::shared_ptr<Image> frame_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

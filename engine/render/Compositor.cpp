@@ -285,17 +285,20 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         const pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(options.opacity * 257)};
         mask.reset(pixman_image_create_solid_fill(&alpha));
     }
-    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
-    if (!src || !dst || (opacityMask && !mask)) {
-        return;
-    }
-
     pixman_op_t op = operatorFor(options.blend);
     // An opaque picture at full opacity replaces what is under it: a plain copy. Only where it
     // covers its whole rectangle, so not when turned by an odd angle.
     if (fast && op == PIXMAN_OP_OVER && options.opacity == 255 && placement.shape != Shape::General &&
         source.isOpaque()) {
         op = PIXMAN_OP_SRC;
+    }
+    // A copy over the whole target makes a pending clear of it pointless.
+    if (op == PIXMAN_OP_SRC && changed == IntRect{0, 0, target.width(), target.height()}) {
+        target.discardDeferredFill();
+    }
+    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
+    if (!src || !dst || (opacityMask && !mask)) {
+        return;
     }
 
     const int destX = changed.x - area.x;
@@ -450,6 +453,9 @@ void fillRect(Image& target, float width, float height, Color4B straightColor, c
     }
 
     if (fast && placement.shape != Shape::General && options.blend == BlendMode::Normal && color.a == 255) {
+        if (changed == IntRect{0, 0, target.width(), target.height()}) {
+            target.discardDeferredFill();
+        }
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
             uint32_t* row = target.row(y) + changed.x;
             std::fill(row, row + changed.width, premultiplied);

@@ -32,7 +32,8 @@ Image::Image(int width, int height)
     opacity_.store(empty() ? Opaque : Translucent);
 }
 
-Image::Image(const Image& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {
+Image::Image(const Image& other)
+    : width_(other.width_), height_(other.height_), pixels_((other.settle(), other.pixels_)) {
     opacity_.store(other.opacity_.load());
 }
 
@@ -50,6 +51,7 @@ uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
+    settle();
     return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
@@ -57,6 +59,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    settle();
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
     spansValid_.store(false);
     if (value >> 24 != 255) {
@@ -68,12 +71,26 @@ void Image::setPixel(int x, int y, uint32_t value) {
 }
 
 void Image::fill(uint32_t value) {
+    deferred_ = false;
     std::fill(pixels_.begin(), pixels_.end(), value);
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
 }
 
+void Image::fillDeferred(uint32_t value) {
+    deferred_ = true;
+    deferredValue_ = value;
+    spansValid_.store(false);
+    opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
+}
+
+void Image::applyDeferredFill() const {
+    deferred_ = false;
+    std::fill(pixels_.begin(), pixels_.end(), deferredValue_);
+}
+
 bool Image::isOpaque() const {
+    settle();
     uint8_t state = opacity_.load();
     if (state == Unknown) {
         uint32_t all = 0xff000000u;
@@ -87,6 +104,7 @@ bool Image::isOpaque() const {
 }
 
 std::vector<Image::ContentSpan> Image::contentSpans() const {
+    settle();
     std::lock_guard<std::mutex> lock(spansMutex_);
     if (!spansValid_.load()) {
         spans_.assign(static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS),

@@ -38,16 +38,28 @@ public:
     int stridePixels() const { return width_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
 
-    const uint32_t* pixels() const { return pixels_.data(); }
+    const uint32_t* pixels() const {
+        settle();
+        return pixels_.data();
+    }
     // Writing through the returned pointer may change opacity: the hint is recomputed on demand.
     uint32_t* pixels();
-    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const {
+        settle();
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     uint32_t* row(int y);
 
     // Out-of-range reads give a transparent pixel and writes are ignored.
     uint32_t pixel(int x, int y) const;
     void setPixel(int x, int y, uint32_t value);
     void fill(uint32_t value);
+    // The same as fill(value), done at the first read or write of the pixels unless a draw that
+    // replaces every pixel comes first and calls discardDeferredFill(): a frame whose first draw
+    // is an opaque full-screen picture is then never cleared.
+    void fillDeferred(uint32_t value);
+    bool hasDeferredFill() const { return deferred_; }
+    void discardDeferredFill() { deferred_ = false; }
 
     // True when every pixel has alpha 255: lets an unblended copy replace blending. Computed once
     // after a change, or set by a loader that knows (a JPEG is always opaque).
@@ -67,14 +79,24 @@ public:
 private:
     enum : uint8_t { Unknown, Opaque, Translucent };
 
+    void settle() const {
+        if (deferred_) {
+            applyDeferredFill();
+        }
+    }
+    void applyDeferredFill() const;
     void changed() {
+        settle();
         opacity_.store(Unknown);
         spansValid_.store(false);
     }
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // Mutable for the deferred fill, which const reads apply too.
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool deferred_ = false;
+    mutable uint32_t deferredValue_ = 0;
     mutable std::atomic<uint8_t> opacity_{Unknown};
     mutable std::mutex spansMutex_;
     mutable std::vector<ContentSpan> spans_;

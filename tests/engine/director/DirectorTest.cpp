@@ -242,6 +242,37 @@ TEST_F(DirectorTest, FramesShowTheRunningSceneAndFadeThroughBlack) {
     EXPECT_FALSE(director().isInTransition());
 }
 
+// The frame buffer is reused across frames: nothing of one frame may show in the next, and a
+// frame still held by its taker is never drawn over.
+TEST_F(DirectorTest, ReusedFrameShowsOnlyTheCurrentScene) {
+    director().setFrameSize({8, 4});
+    auto scene = Scene::create();
+    auto red = ColorLayer::create({255, 0, 0, 255});
+    red->setContentSize({4, 4});
+    scene->addChild(red);
+    director().runWithScene(scene);
+    auto held = director().renderFrame();
+    ASSERT_EQ(held->pixel(0, 0), 0xffff0000u);
+    ASSERT_EQ(held->pixel(7, 0), 0xff000000u);
+
+    red->setPosition({4, 0});
+    auto next = director().renderFrame();
+    EXPECT_NE(next.get(), held.get());
+    EXPECT_EQ(held->pixel(0, 0), 0xffff0000u);
+    EXPECT_EQ(next->pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(next->pixel(7, 0), 0xffff0000u);
+    const Image* buffer = next.get();
+    held.reset();
+    next.reset();
+
+    red->setPosition({2, 0});
+    auto reused = director().renderFrame();
+    EXPECT_EQ(reused.get(), buffer);
+    EXPECT_EQ(reused->pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(reused->pixel(2, 0), 0xffff0000u);
+    EXPECT_EQ(reused->pixel(7, 0), 0xff000000u);
+}
+
 TEST_F(DirectorTest, EachSceneThatStartsRunningIsTracedByName) {
     EventTraceCapture trace;
     auto home = Scene::create();

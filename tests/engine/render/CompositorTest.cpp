@@ -445,6 +445,59 @@ TEST(Compositor, ClearSetsEveryPixel) {
     EXPECT_EQ(target->pixel(1, 1), 0u);
 }
 
+// A deferred clear must give the pixels an eager one gives, whatever the first draw is: only a
+// copy that replaces every pixel may skip it.
+TEST(Compositor, DeferredFillMatchesAnEagerFillUnderEveryFirstDraw) {
+    auto opaque = filled(4, 3, BLUE);
+    opaque->setOpaqueHint(true);
+    auto translucent = filled(4, 3, RED_HALF);
+    struct Case {
+        const char* name;
+        const Image* source;
+        DrawOptions options;
+        bool fill = false;
+    };
+    DrawOptions clipped = at(0, 0);
+    clipped.clip = IntRect{1, 1, 2, 1};
+    DrawOptions faded = at(0, 0);
+    faded.opacity = 100;
+    DrawOptions scaled;
+    scaled.transform = Affine::scaling(2, 2);
+    DrawOptions turned;
+    turned.transform = Affine::translation(2, -1) * Affine{0.8f, 0.6f, -0.6f, 0.8f, 0, 0};
+    const Case cases[] = {
+        {"opaque over all", opaque.get(), at(0, 0)},
+        {"opaque over part", opaque.get(), at(1, 0)},
+        {"opaque clipped", opaque.get(), clipped},
+        {"opaque faded", opaque.get(), faded},
+        {"opaque scaled over all", opaque.get(), scaled},
+        {"opaque turned", opaque.get(), turned},
+        {"translucent over all", translucent.get(), at(0, 0)},
+        {"fill over all", nullptr, at(0, 0), true},
+        {"fill over part", nullptr, at(1, 1), true},
+    };
+    for (bool fastPaths : {true, false}) {
+        setCompositorFastPaths(fastPaths);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fastPaths ? ", fast paths" : ", plain"));
+            auto eager = Image::create(4, 3);
+            eager->fill(GREEN_HALF);
+            auto deferred = Image::create(4, 3);
+            deferred->fill(WHITE); // what an earlier frame left
+            deferred->fillDeferred(GREEN_HALF);
+            for (Image* target : {eager.get(), deferred.get()}) {
+                if (c.fill) {
+                    fillRect(*target, 4, 3, {0, 0, 255, 255}, c.options);
+                } else {
+                    drawImage(*target, *c.source, {0, 0, 4, 3}, c.options);
+                }
+            }
+            EXPECT_EQ(picture(*deferred), picture(*eager));
+        }
+    }
+    setCompositorFastPaths(true);
+}
+
 TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {
     auto target = filled(4, 4, BLUE);
     auto source = filled(4, 4, WHITE);
