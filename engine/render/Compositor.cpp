@@ -1,5 +1,7 @@
 #include "engine/render/Compositor.h"
 
+#include "engine/render/Kernels.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace sparkle {
 namespace {
 
 std::atomic<bool> fastPathsEnabled{true};
+std::atomic<bool> affineKernelEnabled{true};
 
 pixman_op_t operatorFor(BlendMode mode) {
     switch (mode) {
@@ -260,6 +263,10 @@ void setCompositorFastPaths(bool enabled) {
     fastPathsEnabled.store(enabled);
 }
 
+void setCompositorAffineKernel(bool enabled) {
+    affineKernelEnabled.store(enabled);
+}
+
 void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
     const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
     const IntRect area = targetArea(target, options);
@@ -277,6 +284,28 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 
     const bool tinted = !isWhite(options.tint);
+    // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
+    // opacity and tint applied to each sample instead of to a copy of the source.
+    if (fast && placement.shape == Shape::General && options.blend != BlendMode::MaskByDestination &&
+        affineKernelEnabled.load(std::memory_order_relaxed)) {
+        kernels::AffineDraw draw;
+        draw.source = source.row(from.y) + from.x;
+        draw.sourceStride = source.stridePixels();
+        draw.sourceWidth = from.width;
+        draw.sourceHeight = from.height;
+        draw.inverse = placement.transform.inverse();
+        const auto opacity = options.opacity;
+        draw.factors[0] = static_cast<uint8_t>(multiplyChannel(options.tint.b, opacity));
+        draw.factors[1] = static_cast<uint8_t>(multiplyChannel(options.tint.g, opacity));
+        draw.factors[2] = static_cast<uint8_t>(multiplyChannel(options.tint.r, opacity));
+        draw.factors[3] = opacity;
+        draw.blend = options.blend == BlendMode::Normal     ? kernels::AffineBlend::Over
+                     : options.blend == BlendMode::Additive ? kernels::AffineBlend::Add
+                                                            : kernels::AffineBlend::OutReverse;
+        if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+            return;
+        }
+    }
     const bool translated = placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
     PixmanImage src = sourceView(source, from, options, tinted);
     const bool opacityMask = !tinted && options.opacity != 255;

@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/render/Kernels.h"
+
 #include <algorithm>
 
 namespace sparkle {
@@ -135,25 +137,8 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
 }
 
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold) {
-    const uint32_t* p = image.pixels();
-    const size_t total = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    const int limit = threshold;
-    size_t count = 0;
-    size_t i = 0;
-    // Blocks of 256 with a small signed counter and compare: the shape the compiler vectorises.
-    constexpr size_t BLOCK = 256;
-    for (; i + BLOCK <= total; i += BLOCK) {
-        const uint32_t* block = p + i;
-        int blockCount = 0;
-        for (size_t j = 0; j < BLOCK; ++j) {
-            blockCount += static_cast<int>(block[j] >> 24) < limit;
-        }
-        count += static_cast<size_t>(blockCount);
-    }
-    for (; i < total; ++i) {
-        count += static_cast<int>(p[i] >> 24) < limit;
-    }
-    return count;
+    return kernels::countAlphaBelow(
+        image.pixels(), static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()), threshold);
 }
 
 } // namespace sparkle

@@ -104,7 +104,7 @@ private:
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still
-// clear"): a branch-free blocked loop the compiler vectorises.
+// clear"): the widest vectors the processor has, several accumulators.
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold);
 
 } // namespace sparkle

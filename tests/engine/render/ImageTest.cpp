@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace sparkle {
 namespace {
 
@@ -74,6 +76,28 @@ TEST(Image, CountsPixelsWithAlphaBelowThreshold) {
     EXPECT_EQ(countPixelsWithAlphaBelow(*image, 0x41), clear + faint);
     EXPECT_EQ(countPixelsWithAlphaBelow(*image, 255), clear + faint);
     EXPECT_EQ(countPixelsWithAlphaBelow(*Image::create(0, 0), 10), 0u);
+}
+
+// Against a plain count, on sizes that end mid-vector and mid-block and alphas on both sides of
+// the sign bit of a lane.
+TEST(Image, AlphaCountMatchesAPlainCountOnEverySize) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{3, 5}, std::pair{33, 1}, std::pair{640, 113}}) {
+        auto image = Image::create(width, height);
+        const uint32_t alphas[] = {0x00, 0x40, 0x7f, 0x80, 0xfe, 0xff};
+        uint32_t* p = image->pixels();
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+            p[i] = alphas[(i * 7 + i / 5) % 6] << 24;
+        }
+        for (const int threshold : {0, 1, 0x41, 0x80, 0x81, 0xff}) {
+            size_t expected = 0;
+            for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+                expected += int(p[i] >> 24) < threshold;
+            }
+            EXPECT_EQ(countPixelsWithAlphaBelow(*image, uint8_t(threshold)), expected)
+                << width << "x" << height << " below " << threshold;
+        }
+    }
 }
 
 } // namespace
