@@ -16,16 +16,74 @@ namespace sparkle::kernels {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+#if HWY_TARGET == HWY_SCALAR
+// Without vectors (a lane cannot be split in halves here): the same arithmetic, one pixel at a
+// time.
+enum Modulation { NONE, AFTER, BEFORE };
+
+template <int MODULATION>
+void affineSpan(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, int32_t uy,
+                const AffineDraw& draw) {
+    auto at = [&draw](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= draw.sourceWidth || y >= draw.sourceHeight) {
+            return 0;
+        }
+        return draw.source[static_cast<size_t>(y) * static_cast<size_t>(draw.sourceStride) + static_cast<size_t>(x)];
+    };
+    for (int i = 0; i < count; ++i) {
+        const int32_t x1 = fx - 0x8000, y1 = fy - 0x8000;
+        const uint32_t dx = static_cast<uint32_t>(x1 >> 9) & 0x7f, dy = static_cast<uint32_t>(y1 >> 9) & 0x7f;
+        const int ix = x1 >> 16, iy = y1 >> 16;
+        const uint32_t tl = at(ix, iy), tr = at(ix + 1, iy), bl = at(ix, iy + 1), br = at(ix + 1, iy + 1);
+        uint32_t sample[4];
+        for (int c = 0; c < 4; ++c) {
+            const int shift = 8 * c;
+            uint32_t a = (tl >> shift) & 0xff, b = (tr >> shift) & 0xff, e = (bl >> shift) & 0xff,
+                     g = (br >> shift) & 0xff;
+            if (MODULATION == BEFORE) {
+                a = multiplyChannel(a, draw.factors[c]);
+                b = multiplyChannel(b, draw.factors[c]);
+                e = multiplyChannel(e, draw.factors[c]);
+                g = multiplyChannel(g, draw.factors[c]);
+            }
+            const uint32_t sum =
+                (a * (128 - dx) * (128 - dy) + b * dx * (128 - dy) + e * (128 - dx) * dy + g * dx * dy) >> 14;
+            sample[c] = MODULATION == AFTER ? multiplyChannel(sum, draw.factors[c]) : sum;
+        }
+        const uint32_t target = dst[i];
+        uint32_t result = 0;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t under = (target >> (8 * c)) & 0xff;
+            uint32_t value;
+            switch (draw.blend) {
+            case AffineBlend::Over:
+                value = std::min(255u, sample[c] + multiplyChannel(under, 255 - sample[3]));
+                break;
+            case AffineBlend::Add:
+                value = std::min(255u, sample[c] + under);
+                break;
+            case AffineBlend::OutReverse:
+            default:
+                value = multiplyChannel(under, 255 - sample[3]);
+                break;
+            }
+            result |= value << (8 * c);
+        }
+        dst[i] = result;
+        fx = static_cast<int32_t>(static_cast<uint32_t>(fx) + static_cast<uint32_t>(ux));
+        fy = static_cast<int32_t>(static_cast<uint32_t>(fy) + static_cast<uint32_t>(uy));
+    }
+}
+#else
 using DI = hn::ScalableTag<int32_t>;
 using VI = hn::Vec<DI>;
-
-template <int SHIFT> HWY_INLINE VI channel(VI pixels) {
-    return hn::And(hn::ShiftRight<SHIFT>(pixels), hn::Set(DI(), 0xff));
-}
+// Two channels of a pixel in the two 16-bit halves of its lane: blue and red, or green and alpha.
+using D16 = hn::Repartition<uint16_t, DI>;
+using V16 = hn::Vec<D16>;
 
 // x * y / 255 rounded to nearest, as multiplyChannel.
-HWY_INLINE VI multiplyChannels(VI x, VI y) {
-    const VI t = hn::Add(hn::Mul(x, y), hn::Set(DI(), 128));
+HWY_INLINE V16 multiplyChannels(V16 x, V16 y) {
+    const V16 t = hn::Add(hn::Mul(x, y), hn::Set(D16(), 128));
     return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
 }
 
@@ -33,21 +91,41 @@ HWY_INLINE VI multiplyChannels(VI x, VI y) {
 // pixman's solid mask); or on each neighbour before it (a tint, as pixman's tinted copy).
 enum Modulation { NONE, AFTER, BEFORE };
 
-// One channel of the four neighbours weighted by 7-bit fractions, truncated: pixman's filter.
-// Each stage is exact, so the sum is the one of its four products.
-template <int SHIFT, int MODULATION>
-HWY_INLINE VI filter(VI tl, VI tr, VI bl, VI br, VI dx, VI dy, VI factor) {
-    VI a = channel<SHIFT>(tl), b = channel<SHIFT>(tr), c = channel<SHIFT>(bl), e = channel<SHIFT>(br);
+// The four neighbours weighted by 7-bit fractions, truncated: pixman's filter, in 16-bit lanes.
+// Each step's true value fits 16 bits, so the wrapping differences come out exact; the second
+// step is split at bit 7 because its products do not fit: (128 A + B) >> 14 is
+// (A + (B >> 7)) >> 7.
+template <int MODULATION>
+HWY_INLINE V16 filter(V16 tl, V16 tr, V16 bl, V16 br, V16 dx, V16 dy, V16 factor) {
     if (MODULATION == BEFORE) {
-        a = multiplyChannels(a, factor);
-        b = multiplyChannels(b, factor);
-        c = multiplyChannels(c, factor);
-        e = multiplyChannels(e, factor);
+        tl = multiplyChannels(tl, factor);
+        tr = multiplyChannels(tr, factor);
+        bl = multiplyChannels(bl, factor);
+        br = multiplyChannels(br, factor);
     }
-    const VI left = hn::Add(hn::ShiftLeft<7>(a), hn::Mul(hn::Sub(c, a), dy));
-    const VI right = hn::Add(hn::ShiftLeft<7>(b), hn::Mul(hn::Sub(e, b), dy));
-    const VI sum = hn::ShiftRight<14>(hn::Add(hn::ShiftLeft<7>(left), hn::Mul(hn::Sub(right, left), dx)));
+    const D16 d;
+    const V16 left = hn::Add(hn::ShiftLeft<7>(tl), hn::Mul(hn::Sub(bl, tl), dy));
+    const V16 right = hn::Add(hn::ShiftLeft<7>(tr), hn::Mul(hn::Sub(br, tr), dy));
+    const V16 lowBits = hn::Set(d, 127);
+    const V16 leftHigh = hn::ShiftRight<7>(left), rightHigh = hn::ShiftRight<7>(right);
+    const V16 leftLow = hn::And(left, lowBits), rightLow = hn::And(right, lowBits);
+    const V16 high = hn::Add(hn::ShiftLeft<7>(leftHigh), hn::Mul(hn::Sub(rightHigh, leftHigh), dx));
+    const V16 low = hn::Add(hn::ShiftLeft<7>(leftLow), hn::Mul(hn::Sub(rightLow, leftLow), dx));
+    const V16 sum = hn::ShiftRight<7>(hn::Add(high, hn::ShiftRight<7>(low)));
     return MODULATION == AFTER ? multiplyChannels(sum, factor) : sum;
+}
+
+HWY_INLINE V16 blueRed(VI pixels) {
+    return hn::BitCast(D16(), hn::And(pixels, hn::Set(DI(), 0x00ff00ff)));
+}
+
+HWY_INLINE V16 greenAlpha(VI pixels) {
+    return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(pixels), hn::Set(DI(), 0x00ff00ff)));
+}
+
+// A per-pixel value in both halves of its lane.
+HWY_INLINE V16 twice(VI v) {
+    return hn::BitCast(D16(), hn::Or(v, hn::ShiftLeft<16>(v)));
 }
 
 // `count` target pixels from dst on; the first one's sample point is (fx, fy) in 16.16 source
@@ -56,22 +134,22 @@ template <int MODULATION>
 void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
                 const AffineDraw& draw) {
     const DI d;
+    const D16 d16;
     const int lanes = static_cast<int>(hn::Lanes(d));
     const auto* source = reinterpret_cast<const int32_t*>(draw.source);
     const VI zero = hn::Zero(d), one = hn::Set(d, 1), minusOne = hn::Set(d, -1);
     const VI width = hn::Set(d, draw.sourceWidth), height = hn::Set(d, draw.sourceHeight);
     const VI lastX = hn::Set(d, draw.sourceWidth - 1), lastY = hn::Set(d, draw.sourceHeight - 1);
     const VI stride = hn::Set(d, draw.sourceStride);
-    const VI half = hn::Set(d, 0x8000), weightBits = hn::Set(d, 0x7f), full = hn::Set(d, 255);
+    const VI half = hn::Set(d, 0x8000), weightBits = hn::Set(d, 0x7f);
+    const V16 full = hn::Set(d16, 255);
     // Lane steps wrap like the fixed-point sums they stand for; lanes past the span are dropped.
     VI fx = hn::Add(hn::Set(d, fx0), hn::Mul(hn::Iota(d, 0), hn::Set(d, ux)));
     VI fy = hn::Add(hn::Set(d, fy0), hn::Mul(hn::Iota(d, 0), hn::Set(d, uy)));
-    const VI stepX =
-        hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(lanes)));
-    const VI stepY =
-        hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(uy) * static_cast<uint32_t>(lanes)));
-    const VI f0 = hn::Set(d, draw.factors[0]), f1 = hn::Set(d, draw.factors[1]);
-    const VI f2 = hn::Set(d, draw.factors[2]), f3 = hn::Set(d, draw.factors[3]);
+    const VI stepX = hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(lanes)));
+    const VI stepY = hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(uy) * static_cast<uint32_t>(lanes)));
+    const V16 blueRedFactor = hn::BitCast(d16, hn::Set(d, draw.factors[0] | (draw.factors[2] << 16)));
+    const V16 greenAlphaFactor = hn::BitCast(d16, hn::Set(d, draw.factors[1] | (draw.factors[3] << 16)));
     HWY_ALIGN int32_t tail[64] = {};
 
     for (int i = 0; i < count; i += lanes) {
@@ -83,8 +161,8 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
             io = tail;
         }
         const VI x1 = hn::Sub(fx, half), y1 = hn::Sub(fy, half);
-        const VI dx = hn::And(hn::ShiftRight<9>(x1), weightBits);
-        const VI dy = hn::And(hn::ShiftRight<9>(y1), weightBits);
+        const V16 dx = twice(hn::And(hn::ShiftRight<9>(x1), weightBits));
+        const V16 dy = twice(hn::And(hn::ShiftRight<9>(y1), weightBits));
         const VI ix = hn::ShiftRight<16>(x1), iy = hn::ShiftRight<16>(y1);
         const VI ix2 = hn::Add(ix, one), iy2 = hn::Add(iy, one);
         const auto x0in = hn::And(ix > minusOne, ix < width), x1in = hn::And(ix2 > minusOne, ix2 < width);
@@ -97,39 +175,30 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
         const VI bl = hn::IfThenElseZero(hn::And(x0in, y1in), hn::GatherIndex(d, source, hn::Add(row1, cx0)));
         const VI br = hn::IfThenElseZero(hn::And(x1in, y1in), hn::GatherIndex(d, source, hn::Add(row1, cx1)));
 
-        const VI s0 = filter<0, MODULATION>(tl, tr, bl, br, dx, dy, f0);
-        const VI s1 = filter<8, MODULATION>(tl, tr, bl, br, dx, dy, f1);
-        const VI s2 = filter<16, MODULATION>(tl, tr, bl, br, dx, dy, f2);
-        const VI s3 = filter<24, MODULATION>(tl, tr, bl, br, dx, dy, f3);
+        const V16 sBR = filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy,
+                                           blueRedFactor);
+        const V16 sGA = filter<MODULATION>(greenAlpha(tl), greenAlpha(tr), greenAlpha(bl), greenAlpha(br), dx,
+                                           dy, greenAlphaFactor);
         const VI target = hn::LoadU(d, io);
-        const VI d0 = channel<0>(target), d1 = channel<8>(target), d2 = channel<16>(target),
-                 d3 = channel<24>(target);
-        VI o0, o1, o2, o3;
-        const VI remaining = hn::Sub(full, s3);
+        const V16 dBR = blueRed(target), dGA = greenAlpha(target);
+        const V16 remaining = hn::Sub(full, twice(hn::ShiftRight<16>(hn::BitCast(d, sGA))));
+        V16 oBR, oGA;
         switch (draw.blend) {
         case AffineBlend::Over:
-            o0 = hn::Min(hn::Add(s0, multiplyChannels(d0, remaining)), full);
-            o1 = hn::Min(hn::Add(s1, multiplyChannels(d1, remaining)), full);
-            o2 = hn::Min(hn::Add(s2, multiplyChannels(d2, remaining)), full);
-            o3 = hn::Min(hn::Add(s3, multiplyChannels(d3, remaining)), full);
+            oBR = hn::Min(hn::Add(sBR, multiplyChannels(dBR, remaining)), full);
+            oGA = hn::Min(hn::Add(sGA, multiplyChannels(dGA, remaining)), full);
             break;
         case AffineBlend::Add:
-            o0 = hn::Min(hn::Add(s0, d0), full);
-            o1 = hn::Min(hn::Add(s1, d1), full);
-            o2 = hn::Min(hn::Add(s2, d2), full);
-            o3 = hn::Min(hn::Add(s3, d3), full);
+            oBR = hn::Min(hn::Add(sBR, dBR), full);
+            oGA = hn::Min(hn::Add(sGA, dGA), full);
             break;
         case AffineBlend::OutReverse:
         default:
-            o0 = multiplyChannels(d0, remaining);
-            o1 = multiplyChannels(d1, remaining);
-            o2 = multiplyChannels(d2, remaining);
-            o3 = multiplyChannels(d3, remaining);
+            oBR = multiplyChannels(dBR, remaining);
+            oGA = multiplyChannels(dGA, remaining);
             break;
         }
-        const VI packed =
-            hn::Or(hn::Or(o0, hn::ShiftLeft<8>(o1)), hn::Or(hn::ShiftLeft<16>(o2), hn::ShiftLeft<24>(o3)));
-        hn::StoreU(packed, d, io);
+        hn::StoreU(hn::Or(hn::BitCast(d, oBR), hn::ShiftLeft<8>(hn::BitCast(d, oGA))), d, io);
         if (n < lanes) {
             std::memcpy(out, tail, sizeof(int32_t) * static_cast<size_t>(n));
         }
@@ -137,6 +206,8 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
         fy = hn::Add(fy, stepY);
     }
 }
+
+#endif
 
 void AffineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
                 const AffineDraw& draw) {
