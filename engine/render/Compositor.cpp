@@ -285,9 +285,13 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
 
     const bool tinted = !isWhite(options.tint);
     // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
-    // opacity and tint applied to each sample instead of to a copy of the source.
-    if (fast && placement.shape == Shape::General && options.blend != BlendMode::MaskByDestination &&
-        affineKernelEnabled.load(std::memory_order_relaxed)) {
+    // opacity and tint applied to each sample instead of to a copy of the source. Scaled ones
+    // that pixman would blend from a resampled scratch copy (particles: small, scaled, additive)
+    // go through it too, in one pass.
+    const bool turned = placement.shape == Shape::General && options.blend != BlendMode::MaskByDestination;
+    const bool scaledAddOrErase = placement.shape == Shape::AxisAligned &&
+                                  (options.blend == BlendMode::Additive || options.blend == BlendMode::Erase);
+    if (fast && (turned || scaledAddOrErase) && affineKernelEnabled.load(std::memory_order_relaxed)) {
         kernels::AffineDraw draw;
         draw.source = source.row(from.y) + from.x;
         draw.sourceStride = source.stridePixels();
@@ -302,6 +306,7 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         draw.blend = options.blend == BlendMode::Normal     ? kernels::AffineBlend::Over
                      : options.blend == BlendMode::Additive ? kernels::AffineBlend::Add
                                                             : kernels::AffineBlend::OutReverse;
+        draw.padded = !turned;
         if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
             return;
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -21,11 +22,14 @@ namespace hn = hwy::HWY_NAMESPACE;
 // time.
 enum Modulation { NONE, AFTER, BEFORE };
 
-template <int MODULATION>
+template <int MODULATION, bool PAD>
 void affineSpan(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, int32_t uy,
                 const AffineDraw& draw) {
     auto at = [&draw](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= draw.sourceWidth || y >= draw.sourceHeight) {
+        if (PAD) {
+            x = std::clamp(x, 0, draw.sourceWidth - 1);
+            y = std::clamp(y, 0, draw.sourceHeight - 1);
+        } else if (x < 0 || y < 0 || x >= draw.sourceWidth || y >= draw.sourceHeight) {
             return 0;
         }
         return draw.source[static_cast<size_t>(y) * static_cast<size_t>(draw.sourceStride) + static_cast<size_t>(x)];
@@ -129,8 +133,9 @@ HWY_INLINE V16 twice(VI v) {
 }
 
 // `count` target pixels from dst on; the first one's sample point is (fx, fy) in 16.16 source
-// pixels, each next one (ux, uy) further on.
-template <int MODULATION>
+// pixels, each next one (ux, uy) further on. PAD takes the nearest edge pixel for a neighbour
+// outside the picture, otherwise it is clear.
+template <int MODULATION, bool PAD>
 void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
                 const AffineDraw& draw) {
     const DI d;
@@ -170,10 +175,16 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
         const VI cx0 = hn::Min(hn::Max(ix, zero), lastX), cx1 = hn::Min(hn::Max(ix2, zero), lastX);
         const VI row0 = hn::Mul(hn::Min(hn::Max(iy, zero), lastY), stride);
         const VI row1 = hn::Mul(hn::Min(hn::Max(iy2, zero), lastY), stride);
-        const VI tl = hn::IfThenElseZero(hn::And(x0in, y0in), hn::GatherIndex(d, source, hn::Add(row0, cx0)));
-        const VI tr = hn::IfThenElseZero(hn::And(x1in, y0in), hn::GatherIndex(d, source, hn::Add(row0, cx1)));
-        const VI bl = hn::IfThenElseZero(hn::And(x0in, y1in), hn::GatherIndex(d, source, hn::Add(row1, cx0)));
-        const VI br = hn::IfThenElseZero(hn::And(x1in, y1in), hn::GatherIndex(d, source, hn::Add(row1, cx1)));
+        VI tl = hn::GatherIndex(d, source, hn::Add(row0, cx0));
+        VI tr = hn::GatherIndex(d, source, hn::Add(row0, cx1));
+        VI bl = hn::GatherIndex(d, source, hn::Add(row1, cx0));
+        VI br = hn::GatherIndex(d, source, hn::Add(row1, cx1));
+        if (!PAD) {
+            tl = hn::IfThenElseZero(hn::And(x0in, y0in), tl);
+            tr = hn::IfThenElseZero(hn::And(x1in, y0in), tr);
+            bl = hn::IfThenElseZero(hn::And(x0in, y1in), bl);
+            br = hn::IfThenElseZero(hn::And(x1in, y1in), br);
+        }
 
         const V16 sBR = filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy,
                                            blueRedFactor);
@@ -212,12 +223,16 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
 void AffineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
                 const AffineDraw& draw) {
     const uint8_t* f = draw.factors;
-    if (f[0] == 255 && f[1] == 255 && f[2] == 255 && f[3] == 255) {
-        affineSpan<NONE>(dst, count, fx0, fy0, ux, uy, draw);
-    } else if (f[0] == f[3] && f[1] == f[3] && f[2] == f[3]) {
-        affineSpan<AFTER>(dst, count, fx0, fy0, ux, uy, draw);
+    const bool none = f[0] == 255 && f[1] == 255 && f[2] == 255 && f[3] == 255;
+    const bool uniform = f[0] == f[3] && f[1] == f[3] && f[2] == f[3];
+    if (draw.padded) {
+        none      ? affineSpan<NONE, true>(dst, count, fx0, fy0, ux, uy, draw)
+        : uniform ? affineSpan<AFTER, true>(dst, count, fx0, fy0, ux, uy, draw)
+                  : affineSpan<BEFORE, true>(dst, count, fx0, fy0, ux, uy, draw);
     } else {
-        affineSpan<BEFORE>(dst, count, fx0, fy0, ux, uy, draw);
+        none      ? affineSpan<NONE, false>(dst, count, fx0, fy0, ux, uy, draw)
+        : uniform ? affineSpan<AFTER, false>(dst, count, fx0, fy0, ux, uy, draw)
+                  : affineSpan<BEFORE, false>(dst, count, fx0, fy0, ux, uy, draw);
     }
 }
 
@@ -317,14 +332,33 @@ bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& chang
     const int64_t lowest = -0x8000;
     const int64_t highestX = int64_t(draw.sourceWidth) * 65536 + 0x7fff;
     const int64_t highestY = int64_t(draw.sourceHeight) * 65536 + 0x7fff;
+    // The centre of a target pixel, transformed and rounded as pixman does.
+    auto sampleX = [&m](int64_t x, int64_t y) {
+        return (m[0] * (x * 65536 + 0x8000) + m[1] * (y * 65536 + 0x8000) + m[2] * 65536 + 0x8000) >> 16;
+    };
+    auto sampleY = [&m](int64_t x, int64_t y) {
+        return (m[3] * (x * 65536 + 0x8000) + m[4] * (y * 65536 + 0x8000) + m[5] * 65536 + 0x8000) >> 16;
+    };
+    if (draw.padded) {
+        // Every pixel is sampled, so every sample point must hold in 16.16: it is enough that
+        // the corners do.
+        for (const int64_t x : {int64_t(changed.x), int64_t(changed.x) + changed.width - 1}) {
+            for (const int64_t y : {int64_t(changed.y), int64_t(changed.y) + changed.height - 1}) {
+                for (const int64_t v : {sampleX(x, y), sampleY(x, y)}) {
+                    if (v < INT32_MIN || v > INT32_MAX) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
-        // The centre of the row's first pixel, transformed and rounded as pixman does.
-        const int64_t vx = int64_t(changed.x) * 65536 + 0x8000, vy = int64_t(y) * 65536 + 0x8000;
-        const int64_t fx = (m[0] * vx + m[1] * vy + m[2] * 65536 + 0x8000) >> 16;
-        const int64_t fy = (m[3] * vx + m[4] * vy + m[5] * 65536 + 0x8000) >> 16;
+        const int64_t fx = sampleX(changed.x, y), fy = sampleY(changed.x, y);
         int64_t first = 0, end = changed.width;
-        narrow(fx, ux, lowest, highestX, first, end);
-        narrow(fy, uy, lowest, highestY, first, end);
+        if (!draw.padded) {
+            narrow(fx, ux, lowest, highestX, first, end);
+            narrow(fy, uy, lowest, highestY, first, end);
+        }
         if (first >= end) {
             continue;
         }

@@ -22,13 +22,16 @@ struct AffineDraw {
     // Opacity and tint per channel (x * f / 255), memory order b, g, r, a. All 255 is none.
     uint8_t factors[4] = {255, 255, 255, 255};
     AffineBlend blend = AffineBlend::Over;
+    // Neighbours outside the picture take the nearest edge pixel instead of being clear, so every
+    // pixel of `changed` is drawn: a scaled picture's edge as solid as its inside.
+    bool padded = false;
 };
 
 // Draws into the target's pixels inside `changed`, which must lie inside the target. It gives
 // pixman's bilinear pixels for the same inverse: the same 16.16 sample points, 7-bit weights and
 // truncation, an opacity applied to the sample as pixman's solid mask does, a tint to each source
-// pixel as the compositor's tinted copy does. Only the pixels whose sample is not clear are
-// visited. Returns false, drawing nothing, for a placement the fixed-point arithmetic cannot hold
+// pixel as the compositor's tinted copy does. Unpadded, only the pixels whose sample is not clear
+// are visited. Returns false, drawing nothing, for a placement the fixed-point arithmetic cannot hold
 // (a near-flat transform, a picture or target over 16384 pixels).
 bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& changed, const AffineDraw& draw);
 

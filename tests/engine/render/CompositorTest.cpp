@@ -474,9 +474,9 @@ int largestChannelDifference(uint32_t a, uint32_t b) {
     return largest;
 }
 
-// Our filter for turned pictures against pixman's on a table of placements and looks: the same
-// samples, weights, rounding and blending, so the same pixels.
-TEST(Compositor, TurnedPicturesMatchPixmansFilter) {
+// Our filter for turned (and scaled additive or erasing) pictures against pixman's on a table of
+// placements and looks: the same samples, weights, rounding and blending, so the same pixels.
+TEST(Compositor, OurFilterMatchesPixmans) {
     const auto source = noise(40, 30, 7);
     const IntRect part{3, 2, 31, 23}; // its neighbours must not bleed in
     const auto background = noise(64, 56, 11);
@@ -495,6 +495,11 @@ TEST(Compositor, TurnedPicturesMatchPixmansFilter) {
         {"sheared", Affine{1, 0.3f, 0.6f, 1, 1.5f, 2}},
         {"mostly outside", Affine::translation(-20, 40) * turn(120) * Affine::scaling(2, 2)},
         {"magnified", Affine::translation(-30, -50) * turn(10) * Affine::scaling(6, 6)},
+        // Scaled only: drawn by our filter when additive or erasing, with the edges padded.
+        {"scaled up", Affine::translation(3.3f, 4.6f) * Affine::scaling(1.7f, 1.45f)},
+        {"scaled down", Affine::translation(20.5f, 30.2f) * Affine::scaling(0.45f, 0.3f)},
+        {"scaled and flipped", Affine::translation(50, 40) * Affine::scaling(-1.3f, -0.8f)},
+        {"scaled partly outside", Affine::translation(-10.7f, 40) * Affine::scaling(2.2f, 2.5f)},
     };
     struct Look {
         const char* name;
