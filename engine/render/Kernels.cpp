@@ -32,7 +32,8 @@ void affineSpan(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, in
         } else if (x < 0 || y < 0 || x >= draw.sourceWidth || y >= draw.sourceHeight) {
             return 0;
         }
-        return draw.source[static_cast<size_t>(y) * static_cast<size_t>(draw.sourceStride) + static_cast<size_t>(x)];
+        return draw
+            .source[static_cast<size_t>(y) * static_cast<size_t>(draw.sourceStride) + static_cast<size_t>(x)];
     };
     for (int i = 0; i < count; ++i) {
         const int32_t x1 = fx - 0x8000, y1 = fy - 0x8000;
@@ -99,8 +100,7 @@ enum Modulation { NONE, AFTER, BEFORE };
 // Each step's true value fits 16 bits, so the wrapping differences come out exact; the second
 // step is split at bit 7 because its products do not fit: (128 A + B) >> 14 is
 // (A + (B >> 7)) >> 7.
-template <int MODULATION>
-HWY_INLINE V16 filter(V16 tl, V16 tr, V16 bl, V16 br, V16 dx, V16 dy, V16 factor) {
+template <int MODULATION> HWY_INLINE V16 filter(V16 tl, V16 tr, V16 bl, V16 br, V16 dx, V16 dy, V16 factor) {
     if (MODULATION == BEFORE) {
         tl = multiplyChannels(tl, factor);
         tr = multiplyChannels(tr, factor);
@@ -151,8 +151,10 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
     // Lane steps wrap like the fixed-point sums they stand for; lanes past the span are dropped.
     VI fx = hn::Add(hn::Set(d, fx0), hn::Mul(hn::Iota(d, 0), hn::Set(d, ux)));
     VI fy = hn::Add(hn::Set(d, fy0), hn::Mul(hn::Iota(d, 0), hn::Set(d, uy)));
-    const VI stepX = hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(lanes)));
-    const VI stepY = hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(uy) * static_cast<uint32_t>(lanes)));
+    const VI stepX =
+        hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(lanes)));
+    const VI stepY =
+        hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(uy) * static_cast<uint32_t>(lanes)));
     const V16 blueRedFactor = hn::BitCast(d16, hn::Set(d, draw.factors[0] | (draw.factors[2] << 16)));
     const V16 greenAlphaFactor = hn::BitCast(d16, hn::Set(d, draw.factors[1] | (draw.factors[3] << 16)));
     HWY_ALIGN int32_t tail[64] = {};
@@ -186,8 +188,8 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
             br = hn::IfThenElseZero(hn::And(x1in, y1in), br);
         }
 
-        const V16 sBR = filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy,
-                                           blueRedFactor);
+        const V16 sBR =
+            filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy, blueRedFactor);
         const V16 sGA = filter<MODULATION>(greenAlpha(tl), greenAlpha(tr), greenAlpha(bl), greenAlpha(br), dx,
                                            dy, greenAlphaFactor);
         const VI target = hn::LoadU(d, io);
