@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 HWY_BEFORE_NAMESPACE();
 namespace sparkle::kernels {
@@ -23,8 +24,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 enum Modulation { NONE, AFTER, BEFORE };
 
 template <int MODULATION, bool PAD>
-void affineSpan(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, int32_t uy,
-                const AffineDraw& draw) {
+void affineRun(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, int32_t uy,
+               const AffineDraw& draw) {
     auto at = [&draw](int x, int y) -> uint32_t {
         if (PAD) {
             x = std::clamp(x, 0, draw.sourceWidth - 1);
@@ -77,6 +78,13 @@ void affineSpan(uint32_t* dst, int count, int32_t fx, int32_t fy, int32_t ux, in
         dst[i] = result;
         fx = static_cast<int32_t>(static_cast<uint32_t>(fx) + static_cast<uint32_t>(ux));
         fy = static_cast<int32_t>(static_cast<uint32_t>(fy) + static_cast<uint32_t>(uy));
+    }
+}
+
+template <int MODULATION, bool PAD>
+void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, const AffineDraw& draw) {
+    for (size_t r = 0; r < runCount; ++r) {
+        affineRun<MODULATION, PAD>(runs[r].pixels, runs[r].count, runs[r].x, runs[r].y, ux, uy, draw);
     }
 }
 #else
@@ -132,12 +140,10 @@ HWY_INLINE V16 twice(VI v) {
     return hn::BitCast(D16(), hn::Or(v, hn::ShiftLeft<16>(v)));
 }
 
-// `count` target pixels from dst on; the first one's sample point is (fx, fy) in 16.16 source
-// pixels, each next one (ux, uy) further on. PAD takes the nearest edge pixel for a neighbour
-// outside the picture, otherwise it is clear.
+// Each run's pixels; each next pixel's sample point is (ux, uy) further on. PAD takes the
+// nearest edge pixel for a neighbour outside the picture, otherwise it is clear.
 template <int MODULATION, bool PAD>
-void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
-                const AffineDraw& draw) {
+void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, const AffineDraw& draw) {
     const DI d;
     const D16 d16;
     const int lanes = static_cast<int>(hn::Lanes(d));
@@ -148,9 +154,8 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
     const VI stride = hn::Set(d, draw.sourceStride);
     const VI half = hn::Set(d, 0x8000), weightBits = hn::Set(d, 0x7f);
     const V16 full = hn::Set(d16, 255);
-    // Lane steps wrap like the fixed-point sums they stand for; lanes past the span are dropped.
-    VI fx = hn::Add(hn::Set(d, fx0), hn::Mul(hn::Iota(d, 0), hn::Set(d, ux)));
-    VI fy = hn::Add(hn::Set(d, fy0), hn::Mul(hn::Iota(d, 0), hn::Set(d, uy)));
+    // Lane steps wrap like the fixed-point sums they stand for; lanes past the run are dropped.
+    const VI laneX = hn::Mul(hn::Iota(d, 0), hn::Set(d, ux)), laneY = hn::Mul(hn::Iota(d, 0), hn::Set(d, uy));
     const VI stepX =
         hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(ux) * static_cast<uint32_t>(lanes)));
     const VI stepY =
@@ -158,83 +163,121 @@ void affineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, 
     const V16 blueRedFactor = hn::BitCast(d16, hn::Set(d, draw.factors[0] | (draw.factors[2] << 16)));
     const V16 greenAlphaFactor = hn::BitCast(d16, hn::Set(d, draw.factors[1] | (draw.factors[3] << 16)));
     HWY_ALIGN int32_t tail[64] = {};
+    // Two neighbours in one 64-bit load halve the gathered elements; a picture one pixel wide
+    // has no pairs.
+    const bool pairs = draw.sourceWidth >= 2;
+    const VI lastPair = hn::Set(d, draw.sourceWidth - 2);
+    const hn::Repartition<int64_t, DI> d64;
+    const hn::Half<DI> dHalf;
+    const auto* pairBase = reinterpret_cast<const int64_t*>(draw.source);
+    auto gatherPairs = [&](VI index, VI& low, VI& high) {
+        const VI bytes = hn::ShiftLeft<2>(index);
+        const VI first =
+            hn::BitCast(d, hn::GatherOffset(d64, pairBase, hn::PromoteTo(d64, hn::LowerHalf(dHalf, bytes))));
+        const VI second =
+            hn::BitCast(d, hn::GatherOffset(d64, pairBase, hn::PromoteTo(d64, hn::UpperHalf(dHalf, bytes))));
+        low = hn::ConcatEven(d, second, first);
+        high = hn::ConcatOdd(d, second, first);
+    };
 
-    for (int i = 0; i < count; i += lanes) {
-        const int n = std::min(lanes, count - i);
-        int32_t* out = reinterpret_cast<int32_t*>(dst + i);
-        int32_t* io = out;
-        if (n < lanes) {
-            std::memcpy(tail, out, sizeof(int32_t) * static_cast<size_t>(n));
-            io = tail;
-        }
-        const VI x1 = hn::Sub(fx, half), y1 = hn::Sub(fy, half);
-        const V16 dx = twice(hn::And(hn::ShiftRight<9>(x1), weightBits));
-        const V16 dy = twice(hn::And(hn::ShiftRight<9>(y1), weightBits));
-        const VI ix = hn::ShiftRight<16>(x1), iy = hn::ShiftRight<16>(y1);
-        const VI ix2 = hn::Add(ix, one), iy2 = hn::Add(iy, one);
-        const auto x0in = hn::And(ix > minusOne, ix < width), x1in = hn::And(ix2 > minusOne, ix2 < width);
-        const auto y0in = hn::And(iy > minusOne, iy < height), y1in = hn::And(iy2 > minusOne, iy2 < height);
-        const VI cx0 = hn::Min(hn::Max(ix, zero), lastX), cx1 = hn::Min(hn::Max(ix2, zero), lastX);
-        const VI row0 = hn::Mul(hn::Min(hn::Max(iy, zero), lastY), stride);
-        const VI row1 = hn::Mul(hn::Min(hn::Max(iy2, zero), lastY), stride);
-        VI tl = hn::GatherIndex(d, source, hn::Add(row0, cx0));
-        VI tr = hn::GatherIndex(d, source, hn::Add(row0, cx1));
-        VI bl = hn::GatherIndex(d, source, hn::Add(row1, cx0));
-        VI br = hn::GatherIndex(d, source, hn::Add(row1, cx1));
-        if (!PAD) {
-            tl = hn::IfThenElseZero(hn::And(x0in, y0in), tl);
-            tr = hn::IfThenElseZero(hn::And(x1in, y0in), tr);
-            bl = hn::IfThenElseZero(hn::And(x0in, y1in), bl);
-            br = hn::IfThenElseZero(hn::And(x1in, y1in), br);
-        }
+    for (size_t r = 0; r < runCount; ++r) {
+        uint32_t* dst = runs[r].pixels;
+        const int count = runs[r].count;
+        VI fx = hn::Add(hn::Set(d, runs[r].x), laneX);
+        VI fy = hn::Add(hn::Set(d, runs[r].y), laneY);
+        for (int i = 0; i < count; i += lanes) {
+            const int n = std::min(lanes, count - i);
+            int32_t* out = reinterpret_cast<int32_t*>(dst + i);
+            int32_t* io = out;
+            if (n < lanes) {
+                std::memcpy(tail, out, sizeof(int32_t) * static_cast<size_t>(n));
+                io = tail;
+            }
+            const VI x1 = hn::Sub(fx, half), y1 = hn::Sub(fy, half);
+            const V16 dx = twice(hn::And(hn::ShiftRight<9>(x1), weightBits));
+            const V16 dy = twice(hn::And(hn::ShiftRight<9>(y1), weightBits));
+            const VI ix = hn::ShiftRight<16>(x1), iy = hn::ShiftRight<16>(y1);
+            const VI ix2 = hn::Add(ix, one), iy2 = hn::Add(iy, one);
+            const auto x0in = hn::And(ix > minusOne, ix < width), x1in = hn::And(ix2 > minusOne, ix2 < width);
+            const auto y0in = hn::And(iy > minusOne, iy < height),
+                       y1in = hn::And(iy2 > minusOne, iy2 < height);
+            const VI cx0 = hn::Min(hn::Max(ix, zero), lastX), cx1 = hn::Min(hn::Max(ix2, zero), lastX);
+            const VI row0 = hn::Mul(hn::Min(hn::Max(iy, zero), lastY), stride);
+            const VI row1 = hn::Mul(hn::Min(hn::Max(iy2, zero), lastY), stride);
+            VI tl, tr, bl, br;
+            if (pairs) {
+                // The pair starting at the clamped left neighbour: in range it holds both; left of
+                // the picture its first pixel is the right neighbour (or both, padded), right of it
+                // its second is the left neighbour (or both).
+                const VI first = hn::Min(hn::Max(ix, zero), lastPair);
+                const auto beyond = ix > lastPair, before = ix < zero;
+                VI low, high;
+                gatherPairs(hn::Add(row0, first), low, high);
+                tl = hn::IfThenElse(beyond, high, low);
+                tr = hn::IfThenElse(before, low, high);
+                gatherPairs(hn::Add(row1, first), low, high);
+                bl = hn::IfThenElse(beyond, high, low);
+                br = hn::IfThenElse(before, low, high);
+            } else {
+                tl = hn::GatherIndex(d, source, hn::Add(row0, cx0));
+                tr = hn::GatherIndex(d, source, hn::Add(row0, cx1));
+                bl = hn::GatherIndex(d, source, hn::Add(row1, cx0));
+                br = hn::GatherIndex(d, source, hn::Add(row1, cx1));
+            }
+            if (!PAD) {
+                tl = hn::IfThenElseZero(hn::And(x0in, y0in), tl);
+                tr = hn::IfThenElseZero(hn::And(x1in, y0in), tr);
+                bl = hn::IfThenElseZero(hn::And(x0in, y1in), bl);
+                br = hn::IfThenElseZero(hn::And(x1in, y1in), br);
+            }
 
-        const V16 sBR =
-            filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy, blueRedFactor);
-        const V16 sGA = filter<MODULATION>(greenAlpha(tl), greenAlpha(tr), greenAlpha(bl), greenAlpha(br), dx,
-                                           dy, greenAlphaFactor);
-        const VI target = hn::LoadU(d, io);
-        const V16 dBR = blueRed(target), dGA = greenAlpha(target);
-        const V16 remaining = hn::Sub(full, twice(hn::ShiftRight<16>(hn::BitCast(d, sGA))));
-        V16 oBR, oGA;
-        switch (draw.blend) {
-        case AffineBlend::Over:
-            oBR = hn::Min(hn::Add(sBR, multiplyChannels(dBR, remaining)), full);
-            oGA = hn::Min(hn::Add(sGA, multiplyChannels(dGA, remaining)), full);
-            break;
-        case AffineBlend::Add:
-            oBR = hn::Min(hn::Add(sBR, dBR), full);
-            oGA = hn::Min(hn::Add(sGA, dGA), full);
-            break;
-        case AffineBlend::OutReverse:
-        default:
-            oBR = multiplyChannels(dBR, remaining);
-            oGA = multiplyChannels(dGA, remaining);
-            break;
+            const V16 sBR =
+                filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy, blueRedFactor);
+            const V16 sGA = filter<MODULATION>(greenAlpha(tl), greenAlpha(tr), greenAlpha(bl), greenAlpha(br),
+                                               dx, dy, greenAlphaFactor);
+            const VI target = hn::LoadU(d, io);
+            const V16 dBR = blueRed(target), dGA = greenAlpha(target);
+            const V16 remaining = hn::Sub(full, twice(hn::ShiftRight<16>(hn::BitCast(d, sGA))));
+            V16 oBR, oGA;
+            switch (draw.blend) {
+            case AffineBlend::Over:
+                oBR = hn::Min(hn::Add(sBR, multiplyChannels(dBR, remaining)), full);
+                oGA = hn::Min(hn::Add(sGA, multiplyChannels(dGA, remaining)), full);
+                break;
+            case AffineBlend::Add:
+                oBR = hn::Min(hn::Add(sBR, dBR), full);
+                oGA = hn::Min(hn::Add(sGA, dGA), full);
+                break;
+            case AffineBlend::OutReverse:
+            default:
+                oBR = multiplyChannels(dBR, remaining);
+                oGA = multiplyChannels(dGA, remaining);
+                break;
+            }
+            hn::StoreU(hn::Or(hn::BitCast(d, oBR), hn::ShiftLeft<8>(hn::BitCast(d, oGA))), d, io);
+            if (n < lanes) {
+                std::memcpy(out, tail, sizeof(int32_t) * static_cast<size_t>(n));
+            }
+            fx = hn::Add(fx, stepX);
+            fy = hn::Add(fy, stepY);
         }
-        hn::StoreU(hn::Or(hn::BitCast(d, oBR), hn::ShiftLeft<8>(hn::BitCast(d, oGA))), d, io);
-        if (n < lanes) {
-            std::memcpy(out, tail, sizeof(int32_t) * static_cast<size_t>(n));
-        }
-        fx = hn::Add(fx, stepX);
-        fy = hn::Add(fy, stepY);
     }
 }
 
 #endif
 
-void AffineSpan(uint32_t* dst, int count, int32_t fx0, int32_t fy0, int32_t ux, int32_t uy,
-                const AffineDraw& draw) {
+void AffineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, const AffineDraw& draw) {
     const uint8_t* f = draw.factors;
     const bool none = f[0] == 255 && f[1] == 255 && f[2] == 255 && f[3] == 255;
     const bool uniform = f[0] == f[3] && f[1] == f[3] && f[2] == f[3];
     if (draw.padded) {
-        none      ? affineSpan<NONE, true>(dst, count, fx0, fy0, ux, uy, draw)
-        : uniform ? affineSpan<AFTER, true>(dst, count, fx0, fy0, ux, uy, draw)
-                  : affineSpan<BEFORE, true>(dst, count, fx0, fy0, ux, uy, draw);
+        none      ? affineRuns<NONE, true>(runs, runCount, ux, uy, draw)
+        : uniform ? affineRuns<AFTER, true>(runs, runCount, ux, uy, draw)
+                  : affineRuns<BEFORE, true>(runs, runCount, ux, uy, draw);
     } else {
-        none      ? affineSpan<NONE, false>(dst, count, fx0, fy0, ux, uy, draw)
-        : uniform ? affineSpan<AFTER, false>(dst, count, fx0, fy0, ux, uy, draw)
-                  : affineSpan<BEFORE, false>(dst, count, fx0, fy0, ux, uy, draw);
+        none      ? affineRuns<NONE, false>(runs, runCount, ux, uy, draw)
+        : uniform ? affineRuns<AFTER, false>(runs, runCount, ux, uy, draw)
+                  : affineRuns<BEFORE, false>(runs, runCount, ux, uy, draw);
     }
 }
 
@@ -274,7 +317,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace sparkle::kernels {
 
-HWY_EXPORT(AffineSpan);
+HWY_EXPORT(AffineRuns);
 HWY_EXPORT(CountAlphaBelow);
 
 namespace {
@@ -354,6 +397,8 @@ bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& chang
             }
         }
     }
+    thread_local std::vector<AffineRun> runs;
+    runs.clear();
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         const int64_t fx = sampleX(changed.x, y), fy = sampleY(changed.x, y);
         int64_t first = 0, end = changed.width;
@@ -364,11 +409,10 @@ bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& chang
         if (first >= end) {
             continue;
         }
-        uint32_t* row = target + int64_t(y) * targetStride + changed.x + first;
-        HWY_DYNAMIC_DISPATCH(AffineSpan)
-        (row, static_cast<int>(end - first), static_cast<int32_t>(fx + first * ux),
-         static_cast<int32_t>(fy + first * uy), ux, uy, draw);
+        runs.push_back({target + int64_t(y) * targetStride + changed.x + first, static_cast<int>(end - first),
+                        static_cast<int32_t>(fx + first * ux), static_cast<int32_t>(fy + first * uy)});
     }
+    HWY_DYNAMIC_DISPATCH(AffineRuns)(runs.data(), runs.size(), ux, uy, draw);
     return true;
 }
 

@@ -27,6 +27,14 @@ struct AffineDraw {
     bool padded = false;
 };
 
+// One row's run of target pixels whose samples may not be clear: the first pixel's sample point
+// in 16.16 source pixels.
+struct AffineRun {
+    uint32_t* pixels = nullptr;
+    int count = 0;
+    int32_t x = 0, y = 0;
+};
+
 // Draws into the target's pixels inside `changed`, which must lie inside the target. It gives
 // pixman's bilinear pixels for the same inverse: the same 16.16 sample points, 7-bit weights and
 // truncation, an opacity applied to the sample as pixman's solid mask does, a tint to each source
