@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace sparkle {
 
@@ -104,7 +105,9 @@ bool Layer::onTouch(TouchPhase phase, float x, float y) {
 // MAX_TOUCH_PRIORITY and so stands first; later phases go to captured responders only, wherever
 // the finger is. A swallowing responder ends the walk; otherwise the layer's own handlers run.
 bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
-    if (__G__isAndroid && __G__isBackground) {
+    // In the background nothing new may act; an end or a cancel still closes the touch that
+    // began before, or this layer would refuse every later touch.
+    if (__G__isAndroid && __G__isBackground && !isEnd(phase)) {
         cclog("++++++ discard touch events when application is in background ++++++");
         return false;
     }
@@ -140,6 +143,7 @@ bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
         if (!accepted) {
             touchHasBegan = false;
         }
+        settleRefusers(std::exchange(pendingRefusers_, {}), accepted);
         return accepted;
     }
     case TouchPhase::Moved:
@@ -164,6 +168,9 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
             snapshot.push_back(std::move(responder));
         }
     }
+    // Non-swallowing responders that refused this "began": they stay captured, and get the rest
+    // of the touch, when this layer takes the touch after all; otherwise no end will come.
+    std::vector<std::shared_ptr<Layer>> refusers;
     for (const auto& responder : snapshot) {
         const bool captured = responder->getTouchPriority() == MAX_TOUCH_PRIORITY;
         if (!captured && !responder->touchHit(x, y)) {
@@ -176,16 +183,38 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
             continue;
         }
         const bool result = responder->onTouch(phase, x, y);
-        if (isEnd(phase) || (phase == TouchPhase::Began && !result)) {
-            // A refused "began" also gives the priority back: no end will come for it.
+        if (isEnd(phase)) {
             responder->setTouchPriority(responder->oldTouchPriority.value_or(0));
+        } else if (phase == TouchPhase::Began && !result) {
+            if (responder->swallowTouch) {
+                // The refusal ends the dispatch: no end will come for it.
+                responder->setTouchPriority(responder->oldTouchPriority.value_or(0));
+            } else {
+                refusers.push_back(responder);
+            }
         }
         if (responder->swallowTouch) {
             handled = true;
+            settleRefusers(refusers, result);
             return result;
         }
     }
+    if (!refusers.empty()) {
+        // The layer's own handler decides; settled by dispatchTouch once it has answered.
+        pendingRefusers_ = std::move(refusers);
+    }
     return false;
+}
+
+void Layer::settleRefusers(const std::vector<std::shared_ptr<Layer>>& refusers, bool taken) {
+    for (const auto& refuser : refusers) {
+        if (taken) {
+            // Still captured: its own dispatch must let the moves and the end through.
+            refuser->touchHasBegan = true;
+        } else {
+            refuser->setTouchPriority(refuser->oldTouchPriority.value_or(0));
+        }
+    }
 }
 
 void Layer::purgeExpiredResponders() {

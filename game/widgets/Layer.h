@@ -127,8 +127,11 @@ public:
 private:
     bool dispatchToResponders(TouchPhase phase, float x, float y, bool& handled);
     void purgeExpiredResponders();
+    // Keeps the refusers captured when the touch was taken, else gives their priorities back.
+    static void settleRefusers(const std::vector<std::shared_ptr<Layer>>& refusers, bool taken);
 
     int touchPriority_ = 0;
+    std::vector<std::shared_ptr<Layer>> pendingRefusers_;
 };
 
 // Reads a value of one kind out of an attribute, with the numeric kinds converted.
