@@ -5,6 +5,7 @@
 // The game joins a host by providing a library target `game-entry` that defines
 // `sparkle::runGame`; without it the host shows its built-in demo scene.
 
+#include "engine/base/Result.h"
 #include "host/common/HostOptions.h"
 
 #include <memory>
@@ -23,7 +24,8 @@ struct HostContext {
     std::shared_ptr<MessageBoxPresenter> messageBoxes = nullptr;
 };
 
-using GameEntry = void (*)(const HostContext& context);
+// A failed start-up (already logged) gives its reason; the host then ends with a failure status.
+using GameEntry = Status (*)(const HostContext& context);
 
 // The linked game's entry, or null when the host was built without the game.
 GameEntry linkedGameEntry();

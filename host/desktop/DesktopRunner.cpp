@@ -284,7 +284,13 @@ int DesktopRunner::run(GameEntry entry) {
     messageBoxes->setWindow(window.sdlWindow());
     const HostContext context{options_, director, application, messageBoxes};
     if (entry && !options_.demo) {
-        entry(context);
+        if (Status started = entry(context); !started) {
+            std::fprintf(stderr, "sparkle-salon: %s\n", started.error().c_str());
+            EventTrace::close();
+            AudioEngine::getInstance().setBackend(nullptr);
+            SDL_Quit();
+            return 1;
+        }
     } else {
         runDemoScene(director);
     }

@@ -81,7 +81,10 @@ int HeadlessRunner::run(GameEntry entry) {
     Application& application = Application::getInstance();
     const HostContext context{options_, director, application};
     if (entry && !options_.demo) {
-        entry(context);
+        if (Status started = entry(context); !started) {
+            fail(started.error());
+            return 1;
+        }
     } else {
         runDemoScene(director);
     }
