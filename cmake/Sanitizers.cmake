@@ -1,6 +1,9 @@
 if(SPARKLE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": numbers read from files are converted to
+  # integers in many places, and an out-of-range conversion must stop the run, not wrap.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(SPARKLE_GLIBCXX_ASSERTIONS)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)

@@ -74,7 +74,10 @@ void Director::updateVisibleArea() {
         return;
     }
     visibleSize_ = {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
-    if (policy_ == ResolutionPolicy::ShowAll && visibleSize_.height < designSize_.height) {
+    // Within 1 % of the design's height counts as fitting: a 16:9 frame shows 639 of the 640
+    // points of a 1136 x 640 design, and keeps fixed width.
+    constexpr float FIT_TOLERANCE = 0.99f;
+    if (policy_ == ResolutionPolicy::ShowAll && visibleSize_.height < designSize_.height * FIT_TOLERANCE) {
         visibleSize_ = designSize_;
     }
 }

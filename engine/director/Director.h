@@ -18,8 +18,9 @@ class Image;
 class Scene;
 
 // FixedWidth: the design width is kept and the height follows the frame's proportions.
-// ShowAll: the same, except on a frame shorter than the design's proportions, where the visible
-// area is the design itself, scaled to the frame's height and centred (bars at the sides).
+// ShowAll: the same, except on a frame shorter than the design's proportions (by more than 1 %),
+// where the visible area is the design itself, scaled to the frame's height and centred (bars
+// at the sides).
 enum class ResolutionPolicy { FixedWidth, ShowAll };
 enum class Platform { Desktop, IOS, Android };
 

@@ -17,7 +17,10 @@ namespace {
 
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Larger pictures than this are refused rather than allocated (a broken header can claim anything).
-constexpr uint64_t MAX_PIXELS = 64u * 1024u * 1024u;
+bool usableSize(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           width * height <= MAX_PICTURE_PIXELS;
+}
 
 bool isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(PNG_SIGNATURE) && std::memcmp(data, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
@@ -35,7 +38,7 @@ Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         return Error{std::string("broken PNG: ") + png.message};
     }
-    if (static_cast<uint64_t>(png.width) * png.height > MAX_PIXELS) {
+    if (!usableSize(png.width, png.height)) {
         png_image_free(&png);
         return Error{"PNG too large"};
     }
@@ -78,7 +81,7 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
         return fail("broken JPEG header");
     }
     if (width <= 0 || height <= 0 ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MAX_PIXELS) {
+        !usableSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
         tjDestroy(handle);
         return Error{"JPEG has an unusable size"};
     }

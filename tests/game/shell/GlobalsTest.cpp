@@ -98,6 +98,23 @@ TEST(Globals, AndroidShowsTheWholeDesignOnScreensShorterThanIt) {
         EXPECT_EQ(__G__canvasSize, Size(640, 1136));
         EXPECT_NEAR(__G__canvasScaleFactor, c.scaleFactor, 0.0001f);
     }
+    // Landscape: a 16:9 frame is a hair shorter than the 1136 x 640 design and keeps its numbers;
+    // a wider one shows the whole design.
+    struct LandscapeCase {
+        Size frame;
+        Size visible;
+    };
+    for (const LandscapeCase& c :
+         {LandscapeCase{{1920, 1080}, {1136, 639}}, LandscapeCase{{2400, 1080}, {1136, 640}}}) {
+        SCOPED_TRACE(::testing::Message() << c.frame.width << "x" << c.frame.height);
+        Director::reset();
+        Director::instance().setFrameSize(c.frame);
+        __G__initialiseGlobals(TargetDevice::Android);
+        __G__setDesignResolutionSize(1136, 640);
+        EXPECT_NEAR(__G__visibleSize.width, c.visible.width, 0.01f);
+        EXPECT_NEAR(__G__visibleSize.height, c.visible.height, 0.01f);
+        EXPECT_NEAR(__G__canvasSize.height, c.visible.height, 0.01f);
+    }
     // Elsewhere a short frame still clips the canvas to the visible height.
     Director::reset();
     Director::instance().setFrameSize({1200, 1920});
