@@ -1,5 +1,7 @@
 #include "engine/render/Codec.h"
 
+#include "engine/platform/AtomicFile.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -98,16 +100,8 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
 }
 
 Status writeFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    return Status::success();
+    // Whole or not at all: a full disk must not leave half a picture over the old one.
+    return writeFileAtomically(path, data, size);
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
