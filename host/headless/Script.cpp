@@ -86,6 +86,12 @@ struct LineParser {
             if (result.seconds < 0) {
                 return fail("wait: seconds must not be negative");
             }
+            // Beyond this the frame count would not fit (and would wait no frames at all).
+            if (result.seconds > MAX_SCRIPT_SECONDS) {
+                return fail("wait: seconds must be at most " +
+                            std::to_string(static_cast<long>(MAX_SCRIPT_SECONDS)) + ", got '" +
+                            std::string(arguments[0]) + "'");
+            }
             return true;
         }
         if (command == "frames") {
@@ -128,6 +134,11 @@ struct LineParser {
                 }
                 if (result.seconds < 0) {
                     return fail("drag: seconds must not be negative");
+                }
+                if (result.seconds > MAX_SCRIPT_SECONDS) {
+                    return fail("drag: seconds must be at most " +
+                                std::to_string(static_cast<long>(MAX_SCRIPT_SECONDS)) + ", got '" +
+                                std::string(arguments[5]) + "'");
                 }
             }
             return true;
