@@ -92,6 +92,8 @@ public:
     // The host's answer to "is this touch still down?", asked when a "began" arrives while
     // another touch is held; without it only the held touch's own id counts as lost.
     void setTouchIsDown(std::function<bool(int touchId)> isDown) { touchIsDown_ = std::move(isDown); }
+    // Whether a touch is held: its "began" was accepted and its end has not come.
+    bool isHoldingTouch() const { return heldTouch_.has_value(); }
 
 private:
     struct PendingChange {

@@ -7,6 +7,7 @@
 #include "engine/render/Codec.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
+#include "host/headless/Monkey.h"
 
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,8 @@ int HeadlessRunner::run(GameEntry entry) {
         wait.kind = ScriptCommandKind::Wait;
         wait.seconds = *options_.seconds;
         script = Script{{wait}};
+    } else if (options_.monkey) {
+        script = Script{};
     } else {
         script = parseScript(BUILT_IN_DEMO_SCRIPT, "built-in demo");
     }
@@ -90,7 +93,14 @@ int HeadlessRunner::run(GameEntry entry) {
     }
     application.finishLaunching();
 
-    return runScript(script.value()) ? 0 : 1;
+    if (!runScript(script.value())) {
+        return 1;
+    }
+    if (options_.monkey) {
+        return runMonkey(*options_.monkey, options_.seed.value_or(1),
+                         [this](int64_t n) { advanceFrames(n); });
+    }
+    return 0;
 }
 
 bool HeadlessRunner::runScript(const Script& script) {
