@@ -32,8 +32,37 @@ bool isJpeg(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
+// libpng allocates a chunk's claimed length before it reads the chunk: a 139-byte file whose
+// unknown chunk claims 1.9 GB gets 1.9 GB. Every chunk must fit in the bytes there are.
+Status checkPngChunks(const uint8_t* data, size_t size) {
+    size_t at = sizeof(PNG_SIGNATURE);
+    while (at + 8 <= size) {
+        const uint64_t length = (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) |
+                                (uint64_t{data[at + 2]} << 8) | data[at + 3];
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        // Length, type, data, CRC.
+        const size_t left = at + 12 > size ? 0 : size - at - 12;
+        if (at + 12 > size || length > left) {
+            std::string shown;
+            for (char c : type) {
+                shown.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+            }
+            return Error{"broken PNG: chunk \"" + shown + "\" claims " + std::to_string(length) +
+                         " bytes, the file has " + std::to_string(left) + " left"};
+        }
+        at += 12 + static_cast<size_t>(length);
+        if (type == "IEND") {
+            break;
+        }
+    }
+    return Status::success();
+}
+
 // Memory order B, G, R, A is the little-endian uint32_t 0xAARRGGBB the images hold.
 Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
+    if (Status chunks = checkPngChunks(data, size); !chunks) {
+        return Error{chunks.error()};
+    }
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;

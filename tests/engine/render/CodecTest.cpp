@@ -180,6 +180,24 @@ TEST_F(CodecTest, PicturesLargerThanTheLimitAreRefusedBeforeTheyAreAllocated) {
     EXPECT_TRUE(loadImage(path("same.png")).ok());
 }
 
+TEST_F(CodecTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsAllocated) {
+    // Found by fuzzing: a 3 x 2 picture whose palette chunk claims 0x73737373 bytes made
+    // the PNG reader allocate 1.9 GB for it.
+    auto image = loadImage(SPARKLE_FUZZ_CORPUS "/picture/regressions/palette-chunk-claims-1.9GB.png");
+    ASSERT_FALSE(image.ok());
+    EXPECT_NE(image.error().find("chunk \"sPLT\" claims 1936946035 bytes"), std::string::npos)
+        << image.error();
+    // Every cut of a sound picture inside a chunk is refused the same way, with no allocation.
+    ASSERT_TRUE(savePng(*sample(), path("good.png")).ok());
+    const auto png = read(path("good.png"));
+    for (size_t size : {size_t(20), size_t(30), png.size() - 1}) {
+        write(path("cut.png"), png, size);
+        auto cut = loadImage(path("cut.png"));
+        ASSERT_FALSE(cut.ok()) << size;
+        EXPECT_NE(cut.error().find("claims"), std::string::npos) << cut.error();
+    }
+}
+
 TEST_F(CodecTest, SavingWhereNothingCanBeWrittenFails) {
     const std::string nowhere = path("missing-folder/a.png");
     const Status png = savePng(*sample(), nowhere);
