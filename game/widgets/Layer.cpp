@@ -131,19 +131,15 @@ bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
     bool handled = false;
     const bool result = dispatchToResponders(phase, x, y, handled);
     if (handled) {
-        if (phase == TouchPhase::Began && !result) {
-            // Refused below: let go, so that the next touch reaches this layer again.
-            touchHasBegan = false;
+        if (phase == TouchPhase::Began) {
+            answerBegan(result);
         }
         return result;
     }
     switch (phase) {
     case TouchPhase::Began: {
         const bool accepted = onTouchBegan(x, y);
-        if (!accepted) {
-            touchHasBegan = false;
-        }
-        settleRefusers(std::exchange(pendingRefusers_, {}), accepted);
+        answerBegan(accepted);
         return accepted;
     }
     case TouchPhase::Moved:
@@ -168,9 +164,6 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
             snapshot.push_back(std::move(responder));
         }
     }
-    // Non-swallowing responders that refused this "began": they stay captured, and get the rest
-    // of the touch, when this layer takes the touch after all; otherwise no end will come.
-    std::vector<std::shared_ptr<Layer>> refusers;
     for (const auto& responder : snapshot) {
         const bool captured = responder->getTouchPriority() == MAX_TOUCH_PRIORITY;
         if (!captured && !responder->touchHit(x, y)) {
@@ -188,32 +181,49 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
         } else if (phase == TouchPhase::Began && !result) {
             if (responder->swallowTouch) {
                 // The refusal ends the dispatch: no end will come for it.
-                responder->setTouchPriority(responder->oldTouchPriority.value_or(0));
+                responder->settleRefusal(false);
             } else {
-                refusers.push_back(responder);
+                // The walk goes on: whether the touch is taken is known only once this layer
+                // (or a dispatcher above it) has answered.
+                pendingRefusers_.push_back(responder);
             }
         }
         if (responder->swallowTouch) {
             handled = true;
-            settleRefusers(refusers, result);
             return result;
         }
-    }
-    if (!refusers.empty()) {
-        // The layer's own handler decides; settled by dispatchTouch once it has answered.
-        pendingRefusers_ = std::move(refusers);
     }
     return false;
 }
 
-void Layer::settleRefusers(const std::vector<std::shared_ptr<Layer>>& refusers, bool taken) {
-    for (const auto& refuser : refusers) {
-        if (taken) {
-            // Still captured: its own dispatch must let the moves and the end through.
-            refuser->touchHasBegan = true;
-        } else {
-            refuser->setTouchPriority(refuser->oldTouchPriority.value_or(0));
+// A "began" this layer answered. Taken: the non-swallowing responders that refused it stay
+// captured and get the rest of the touch. Refused: a dispatcher above may still take it and
+// settles this layer (and so its refusers) then; without one, no end will come.
+void Layer::answerBegan(bool taken) {
+    if (taken) {
+        for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+            refuser->settleRefusal(true);
         }
+        return;
+    }
+    // Refused: let go, so that the next touch reaches this layer again.
+    touchHasBegan = false;
+    if (touchDispatcher.expired()) {
+        for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+            refuser->settleRefusal(false);
+        }
+    }
+}
+
+void Layer::settleRefusal(bool taken) {
+    if (taken) {
+        // Still captured: its own dispatch must let the moves and the end through.
+        touchHasBegan = true;
+    } else {
+        setTouchPriority(oldTouchPriority.value_or(0));
+    }
+    for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+        refuser->settleRefusal(taken);
     }
 }
 

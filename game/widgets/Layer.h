@@ -127,10 +127,14 @@ public:
 private:
     bool dispatchToResponders(TouchPhase phase, float x, float y, bool& handled);
     void purgeExpiredResponders();
-    // Keeps the refusers captured when the touch was taken, else gives their priorities back.
-    static void settleRefusers(const std::vector<std::shared_ptr<Layer>>& refusers, bool taken);
+    void answerBegan(bool taken);
+    // For a responder that refused "began": kept captured when the touch was taken after all,
+    // else given its priority back; the same for the responders that refused it below.
+    void settleRefusal(bool taken);
 
     int touchPriority_ = 0;
+    // Non-swallowing responders that refused the current "began", until it is known whether the
+    // touch was taken.
     std::vector<std::shared_ptr<Layer>> pendingRefusers_;
 };
 

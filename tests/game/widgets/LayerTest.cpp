@@ -223,6 +223,37 @@ TEST_F(LayerTest, RefusingNonSwallowerKeepsTheTouchWhenAnotherTakesIt) {
     }
 }
 
+TEST_F(LayerTest, RefusersTwoLevelsDownKeepTheTouchADispatcherAboveTakes) {
+    // L (not swallowing) refuses and so does its own responder R (not swallowing either); the
+    // root takes the touch itself. Both stay captured and get the rest of it, innermost first.
+    // When the root refuses too, both get their priorities back and hear nothing more.
+    for (bool rootTakes : {true, false}) {
+        SCOPED_TRACE(rootTakes ? "the root takes it" : "nobody takes it");
+        events.clear();
+        root->removeAllTouchResponders();
+        auto l = responder(root, {0, 0, 100, 100}, 10, "L");
+        auto r = responder(l, {0, 0, 100, 100}, 5, "R");
+        for (const auto& [layer, name] : {std::pair{l, "L"}, std::pair{r, "R"}}) {
+            layer->swallowTouch = false;
+            layer->touchBeganHandler = [this, name = std::string(name)](Layer&, float,
+                                                                        float) -> std::optional<bool> {
+                events.push_back(name + " began");
+                return false;
+            };
+        }
+        root->touchBeganHandler = [&](Layer&, float, float) -> std::optional<bool> { return rootTakes; };
+        EXPECT_EQ(touch(TouchPhase::Began, 50, 50), rootTakes);
+        touch(TouchPhase::Moved, 60, 60);
+        touch(TouchPhase::Ended, 60, 60);
+        const Events taken{"R began", "L began", "R moved", "L moved",
+                           "R ended", "R tap",   "L ended", "L tap"};
+        EXPECT_EQ(events, rootTakes ? taken : (Events{"R began", "L began"}));
+        EXPECT_EQ(l->getTouchPriority(), 10);
+        EXPECT_EQ(r->getTouchPriority(), 5);
+        EXPECT_FALSE(l->touchHasBegan || r->touchHasBegan || root->touchHasBegan);
+    }
+}
+
 TEST_F(LayerTest, HitBoxScalesAboutTheCentre) {
     struct Case {
         float localX;
