@@ -7,6 +7,7 @@
 #include "game/widgets/NativeHooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -48,6 +49,11 @@ bool Layer::touchHit(float x, float y) {
         return false;
     }
     const Vec2 local = toWorld.inverse().apply({x, y});
+    // Not a number (a scale of NaN or beyond float's range): on no layer; every comparison
+    // below would be false and read as inside.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+        return false;
+    }
     if (local.x < left || local.x > left + width || local.y < bottom || local.y > bottom + height) {
         return false;
     }

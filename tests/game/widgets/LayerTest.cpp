@@ -4,6 +4,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 
+#include <cmath>
+#include <limits>
+
 namespace sparkle::testing {
 namespace {
 
@@ -283,10 +286,14 @@ TEST_F(LayerTest, HitTestFollowsTheAncestorsTransforms) {
 
 TEST_F(LayerTest, LayerScaledToNothingIsNeverHit) {
     auto layer = responder(root, {100, 100, 50, 50}, 0, "L");
-    layer->setScale(0);
-    for (Vec2 point : {Vec2{0, 0}, Vec2{100, 100}, Vec2{125, 125}}) {
-        SCOPED_TRACE(::testing::Message() << point);
-        EXPECT_FALSE(layer->touchHit(point.x, point.y));
+    // Nothing, or a scale that is no number or too large to invert (every comparison with the
+    // point it gives is false, which must not read as "inside").
+    for (float scale : {0.0f, std::nanf(""), 3e38f, std::numeric_limits<float>::infinity()}) {
+        layer->setScale(scale);
+        for (Vec2 point : {Vec2{0, 0}, Vec2{100, 100}, Vec2{125, 125}}) {
+            SCOPED_TRACE(::testing::Message() << scale << " at " << point);
+            EXPECT_FALSE(layer->touchHit(point.x, point.y));
+        }
     }
     layer->setScale(1);
     EXPECT_TRUE(layer->touchHit(125, 125));
