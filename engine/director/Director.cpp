@@ -60,8 +60,9 @@ void Director::setFrameSize(Size pixels) {
     updateVisibleArea();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = {width, height};
+    policy_ = policy;
     hasDesignSize_ = true;
     updateVisibleArea();
 }
@@ -73,6 +74,12 @@ void Director::updateVisibleArea() {
         return;
     }
     visibleSize_ = {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
+    // Within 1 % of the design's height counts as fitting: a 16:9 frame shows 639 of the 640
+    // points of a 1136 x 640 design, and keeps fixed width.
+    constexpr float FIT_TOLERANCE = 0.99f;
+    if (policy_ == ResolutionPolicy::ShowAll && visibleSize_.height < designSize_.height * FIT_TOLERANCE) {
+        visibleSize_ = designSize_;
+    }
 }
 
 // --- Scenes ---
@@ -228,7 +235,14 @@ std::shared_ptr<Image> Director::renderFrame() {
 bool Director::handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId) {
     if (phase == TouchPhase::Began) {
         if (heldTouch_) {
-            return false;
+            // A finger down while another is held: a second finger, refused, unless the held
+            // touch's end was lost (the same finger again, or the host knows it is up). Then the
+            // stale touch is cancelled and the new one delivered.
+            const bool stale = heldTouch_->id == touchId || (touchIsDown_ && !touchIsDown_(heldTouch_->id));
+            if (!stale) {
+                return false;
+            }
+            handleTouch(TouchPhase::Cancelled, worldPoint, heldTouch_->id);
         }
         if (!running_) {
             return false;

@@ -1,5 +1,7 @@
 #include "engine/render/Codec.h"
 
+#include "engine/platform/AtomicFile.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -17,7 +19,10 @@ namespace {
 
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Larger pictures than this are refused rather than allocated (a broken header can claim anything).
-constexpr uint64_t MAX_PIXELS = 64u * 1024u * 1024u;
+bool usableSize(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           width * height <= MAX_PICTURE_PIXELS;
+}
 
 bool isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(PNG_SIGNATURE) && std::memcmp(data, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
@@ -27,15 +32,44 @@ bool isJpeg(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
+// libpng allocates a chunk's claimed length before it reads the chunk: a 139-byte file whose
+// unknown chunk claims 1.9 GB gets 1.9 GB. Every chunk must fit in the bytes there are.
+Status checkPngChunks(const uint8_t* data, size_t size) {
+    size_t at = sizeof(PNG_SIGNATURE);
+    while (at + 8 <= size) {
+        const uint64_t length = (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) |
+                                (uint64_t{data[at + 2]} << 8) | data[at + 3];
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        // Length, type, data, CRC.
+        const size_t left = at + 12 > size ? 0 : size - at - 12;
+        if (at + 12 > size || length > left) {
+            std::string shown;
+            for (char c : type) {
+                shown.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+            }
+            return Error{"broken PNG: chunk \"" + shown + "\" claims " + std::to_string(length) +
+                         " bytes, the file has " + std::to_string(left) + " left"};
+        }
+        at += 12 + static_cast<size_t>(length);
+        if (type == "IEND") {
+            break;
+        }
+    }
+    return Status::success();
+}
+
 // Memory order B, G, R, A is the little-endian uint32_t 0xAARRGGBB the images hold.
 Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
+    if (Status chunks = checkPngChunks(data, size); !chunks) {
+        return Error{chunks.error()};
+    }
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         return Error{std::string("broken PNG: ") + png.message};
     }
-    if (static_cast<uint64_t>(png.width) * png.height > MAX_PIXELS) {
+    if (!usableSize(png.width, png.height)) {
         png_image_free(&png);
         return Error{"PNG too large"};
     }
@@ -78,7 +112,7 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
         return fail("broken JPEG header");
     }
     if (width <= 0 || height <= 0 ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MAX_PIXELS) {
+        !usableSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
         tjDestroy(handle);
         return Error{"JPEG has an unusable size"};
     }
@@ -95,16 +129,8 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
 }
 
 Status writeFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    return Status::success();
+    // Whole or not at all: a full disk must not leave half a picture over the old one.
+    return writeFileAtomically(path, data, size);
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {

@@ -44,12 +44,16 @@ PixmanImage wrap(const uint32_t* base, int stridePixels, const IntRect& r) {
     return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height, first, stridePixels * 4));
 }
 
+// In 64 bits: a caller's rectangle may lie near the ends of int's range.
 IntRect intersect(const IntRect& a, const IntRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const int64_t x0 = std::max<int64_t>(a.x, b.x);
+    const int64_t y0 = std::max<int64_t>(a.y, b.y);
+    const int64_t x1 = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+    const int64_t y1 = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return {0, 0, 0, 0};
+    }
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 IntRect targetArea(const Image& target, const DrawOptions& options) {
@@ -89,7 +93,33 @@ struct Placement {
 // Far-away coordinates are clamped before they become ints; such draws miss every target anyway.
 int toPixel(float v) {
     constexpr float LIMIT = 1 << 24;
+    if (std::isnan(v)) {
+        return 0;
+    }
     return static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
+}
+
+// A transform the compositor can follow: finite, no larger than any picture or target could
+// need, with an inverse that pixman's 16.16 fixed-point numbers can hold. Anything else (a
+// size or position of 3e38 from a file) draws nothing rather than overflowing.
+bool usableTransform(const Affine& t) {
+    constexpr float FORWARD_LIMIT = 1 << 24;
+    constexpr float INVERSE_LIMIT = 32767;
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        if (!(std::fabs(v) <= FORWARD_LIMIT)) {
+            return false;
+        }
+    }
+    if (t.determinant() == 0) {
+        return false;
+    }
+    const Affine inverse = t.inverse();
+    for (float v : {inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty}) {
+        if (!(std::fabs(v) <= INVERSE_LIMIT)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Target pixels whose centres fall inside [min, max).
@@ -101,10 +131,8 @@ void centreSpan(float minimum, float maximum, int& first, int& count) {
 
 Placement place(const Affine& given, float width, float height, bool fast) {
     Placement placement;
-    for (float v : {given.a, given.b, given.c, given.d, given.tx, given.ty}) {
-        if (!std::isfinite(v)) {
-            return placement; // nothing to draw
-        }
+    if (!usableTransform(given)) {
+        return placement; // nothing to draw
     }
     Affine t = given;
     if (fast) {

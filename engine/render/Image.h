@@ -24,6 +24,11 @@ uint32_t premultiply(Color4B color);
 // Premultiplied pixel back to straight colour; a fully transparent pixel gives all zeros.
 Color4B unpremultiply(uint32_t pixel);
 
+// The largest picture a file may give: the game's own are at most 2048 on a side; a broken or
+// hostile header can claim anything, and 8192 x 8192 alone would take 256 MB.
+inline constexpr int MAX_PICTURE_SIDE = 4096;
+inline constexpr uint64_t MAX_PICTURE_PIXELS = uint64_t{MAX_PICTURE_SIDE} * MAX_PICTURE_SIDE / 2;
+
 class Image {
 public:
     // A transparent picture; a size below zero counts as zero.

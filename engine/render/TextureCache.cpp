@@ -13,6 +13,12 @@ Size Texture::size() const {
     return image ? Size{static_cast<float>(image->width()), static_cast<float>(image->height())} : Size{};
 }
 
+namespace {
+size_t bytesOf(const Texture& texture) {
+    return texture.image ? static_cast<size_t>(texture.image->width()) * texture.image->height() * 4 : 0;
+}
+} // namespace
+
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
@@ -46,7 +52,16 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     texture->image = std::move(image.value());
     texture->key = path;
     texture->name = FileUtils::getInstance().nameInSearchPaths(filename);
-    textures_.emplace(path, texture);
+    const size_t size = bytesOf(*texture);
+    if (bytes_ + size > budget_) {
+        removeUnusedTextures();
+    }
+    if (bytes_ + size > budget_) {
+        log("cannot load image %s: the pictures in use already take %zu of %zu MB", path.c_str(),
+            bytes_ >> 20, budget_ >> 20);
+        return nullptr;
+    }
+    keep(path, texture);
     return texture;
 }
 
@@ -60,7 +75,8 @@ std::shared_ptr<Texture> TextureCache::addImage(std::shared_ptr<const Image> ima
     auto texture = std::make_shared<Texture>();
     texture->image = std::move(image);
     texture->key = key;
-    textures_.emplace(key, texture);
+    // Made in code and already in memory: counted, never refused.
+    keep(key, texture);
     return texture;
 }
 
@@ -74,18 +90,32 @@ std::shared_ptr<Texture> TextureCache::textureForKey(const std::string& filename
     return nullptr;
 }
 
+void TextureCache::keep(const std::string& key, const std::shared_ptr<Texture>& texture) {
+    textures_.emplace(key, texture);
+    bytes_ += bytesOf(*texture);
+}
+
+void TextureCache::forget(std::map<std::string, std::shared_ptr<Texture>>::iterator at) {
+    bytes_ -= bytesOf(*at->second);
+    textures_.erase(at);
+}
+
 void TextureCache::removeTexture(const std::shared_ptr<Texture>& texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
-            textures_.erase(it);
+            forget(it);
             return;
         }
     }
 }
 
 void TextureCache::removeTextureForKey(const std::string& filenameOrKey) {
-    if (textures_.erase(filenameOrKey) == 0) {
-        textures_.erase(keyFor(filenameOrKey));
+    auto found = textures_.find(filenameOrKey);
+    if (found == textures_.end()) {
+        found = textures_.find(keyFor(filenameOrKey));
+    }
+    if (found != textures_.end()) {
+        forget(found);
     }
 }
 
@@ -93,7 +123,7 @@ void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         // One reference, the cache's own: no sprite, frame or caller shows it any more.
         if (it->second.use_count() == 1) {
-            it = textures_.erase(it);
+            forget(it++);
         } else {
             ++it;
         }
@@ -102,6 +132,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    bytes_ = 0;
 }
 
 } // namespace sparkle

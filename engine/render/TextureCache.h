@@ -44,11 +44,25 @@ public:
 
     size_t textureCount() const { return textures_.size(); }
 
+    // Memory the cached pictures take, and the most they may take. A picture from a file that
+    // would go over the budget first makes the cache drop its unused textures; if that is not
+    // enough it is refused (logged), as a broken picture is. The game's whole tree takes about
+    // 210 MB, so the default leaves room for anything it does.
+    static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{512} * 1024 * 1024;
+    size_t bytesInUse() const { return bytes_; }
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    size_t budget() const { return budget_; }
+
 private:
     // The key a name is cached under: its full path when the file exists, else the name itself.
     std::string keyFor(const std::string& filenameOrKey) const;
 
+    void keep(const std::string& key, const std::shared_ptr<Texture>& texture);
+    void forget(std::map<std::string, std::shared_ptr<Texture>>::iterator at);
+
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    size_t bytes_ = 0;
+    size_t budget_ = DEFAULT_BUDGET_BYTES;
 };
 
 } // namespace sparkle

@@ -93,7 +93,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
 
         static constexpr std::string_view VALUE_OPTIONS[] = {
             "--device", "--platform", "--assets", "--writable", "--script", "--screenshots",
-            "--events", "--seconds",  "--seed",   "--feed-url", "--album"};
+            "--events", "--seconds",  "--seed",   "--feed-url", "--album",  "--monkey"};
         bool known = false;
         for (std::string_view option : VALUE_OPTIONS) {
             known = known || option == name;
@@ -148,6 +148,13 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 return Error{"--seed needs a whole number, 0 or more, got '" + v + "'"};
             }
             options.seed = seed;
+        } else if (name == "--monkey") {
+            uint64_t events = 0;
+            auto [rest, error] = std::from_chars(v.data(), v.data() + v.size(), events);
+            if (error != std::errc() || rest != v.data() + v.size()) {
+                return Error{"--monkey needs a whole number of events, 0 or more, got '" + v + "'"};
+            }
+            options.monkey = events;
         }
     }
 
@@ -182,6 +189,8 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
+           "  --monkey N               headless: then play N random events, checking after each that\n"
+           "                           touches still reach the scene (replayed from --seed)\n"
            "  --feed-url URL           address of the more-games feed (default: none)\n"
            "  --album DIR              where saved pictures go (default: the pictures folder's\n"
            "                           \"Sparkle Salon\"; headless: WRITABLE/album)\n"

@@ -27,6 +27,8 @@ struct HostOptions {
     std::string events;
     std::optional<double> seconds;
     std::optional<uint64_t> seed;
+    // Headless: this many random events after the script (host/headless/Monkey.h).
+    std::optional<uint64_t> monkey;
     // The more-games feed's address; empty: no feed.
     std::string feedURL;
     // Where the photo album copies saved pictures; empty: the platform's own.

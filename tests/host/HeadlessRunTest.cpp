@@ -41,9 +41,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with the script text (when given) and the extra arguments.
-    RunResult run(const std::string& script, const std::string& arguments) {
-        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --demo --writable '" +
-                              (dir / "writable").string() + "' --assets '" + dir.string() + "'";
+    RunResult run(const std::string& script, const std::string& arguments, const char* what = "--demo") {
+        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless " + what +
+                              " --writable '" + (dir / "writable").string() + "' --assets '" + dir.string() +
+                              "'";
         if (!script.empty()) {
             std::ofstream(dir / "run.txt") << script;
             command += " --script '" + (dir / "run.txt").string() + "'";
@@ -198,6 +199,17 @@ TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
         EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
         EXPECT_NE(result.errors.find("sparkle-salon: " + c.message), std::string::npos) << result.errors;
     }
+}
+
+TEST_F(HeadlessRunTest, AFailedStartUpEndsTheRunWithAStatusAndTheReason) {
+    // An unbalanced quote in the configuration stops the start-up: the run must not go on as a
+    // black screen that "succeeds".
+    fs::create_directories(dir / "assets");
+    std::ofstream(dir / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n\"broken,4\n";
+    RunResult result = run("frames 1\n", "--device iphone5", "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("sparkle-salon: start-up failed: "), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("app.csv line 3"), std::string::npos) << result.errors;
 }
 
 } // namespace

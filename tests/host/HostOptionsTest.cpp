@@ -32,7 +32,8 @@ TEST(HostOptions, EveryOptionIsRead) {
                                          "--seconds",     "2.5",
                                          "--seed",        "42",
                                          "--feed-url",    "http://127.0.0.1/feed?a=1",
-                                         "--album",       "/pictures"});
+                                         "--album",       "/pictures",
+                                         "--monkey",      "1000"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
@@ -49,6 +50,7 @@ TEST(HostOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.feedURL, "http://127.0.0.1/feed?a=1");
     EXPECT_EQ(o.album, "/pictures");
+    EXPECT_EQ(o.monkey, 1000u);
 }
 
 TEST(HostOptions, AndroidDeviceImpliesTheAndroidPlatformUnlessOneIsGiven) {
@@ -87,6 +89,7 @@ TEST(HostOptions, BadCommandLinesAreErrors) {
         {{"--seconds", "-1"}, "--seconds needs a number of seconds, 0 or more, got '-1'"},
         {{"--seconds", "soon"}, "--seconds needs a number of seconds, 0 or more, got 'soon'"},
         {{"--seed", "-3"}, "--seed needs a whole number, 0 or more, got '-3'"},
+        {{"--monkey", "many"}, "--monkey needs a whole number of events, 0 or more, got 'many'"},
         {{"--fast"}, "unknown option '--fast' (try --help)"},
         {{"game.txt"}, "unknown option 'game.txt' (try --help)"},
         {{"--headless=yes"}, "--headless takes no value"},

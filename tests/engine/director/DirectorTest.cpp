@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +201,39 @@ TEST_F(DirectorTest, LaterPhasesFollowOnlyAnAcceptedBegan) {
     EXPECT_FALSE(director().handleTouch(TouchPhase::Moved, {4, 0}, 1));
     EXPECT_FALSE(director().handleTouch(TouchPhase::Ended, {5, 0}, 1));
     EXPECT_EQ(journal, (Journal{"refusing:began@3"}));
+}
+
+TEST_F(DirectorTest, ABeganAfterALostEndCancelsTheStaleTouchFirst) {
+    // The held touch (id 1) never got its end. A "began" of the same finger, or of another while
+    // the host says the held one is up, cancels it and is delivered; while the held finger is
+    // still down another finger stays refused.
+    struct Case {
+        const char* name;
+        int nextId;
+        std::optional<bool> heldIsDown;
+        Journal expected;
+    };
+    const Journal recovered{"top:began@1", "top:cancelled@5", "top:began@5", "top:ended@6"};
+    for (const Case& c : {Case{"same finger, no host answer", 1, std::nullopt, recovered},
+                          Case{"same finger, host says down", 1, true, recovered},
+                          Case{"other finger, host says up", 2, false, recovered},
+                          Case{"other finger, host says down", 2, true, Journal{"top:began@1"}},
+                          Case{"other finger, no host answer", 2, std::nullopt, Journal{"top:began@1"}}}) {
+        SCOPED_TRACE(c.name);
+        Director::reset();
+        journal.clear();
+        auto scene = Scene::create();
+        scene->addChild(std::make_shared<TouchRoot>("top", journal, true));
+        director().runWithScene(scene);
+        if (c.heldIsDown) {
+            director().setTouchIsDown([&](int id) { return id == 1 && *c.heldIsDown; });
+        }
+        ASSERT_TRUE(director().handleTouch(TouchPhase::Began, {1, 0}, 1));
+        const bool delivered = c.expected.size() > 1;
+        EXPECT_EQ(director().handleTouch(TouchPhase::Began, {5, 0}, c.nextId), delivered);
+        EXPECT_EQ(director().handleTouch(TouchPhase::Ended, {6, 0}, c.nextId), delivered);
+        EXPECT_EQ(journal, c.expected);
+    }
 }
 
 TEST_F(DirectorTest, ASceneChangeDropsTheHeldTouch) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <optional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -596,6 +597,27 @@ TEST(Compositor, DeferredFillMatchesAnEagerFillUnderEveryFirstDraw) {
         }
     }
     setCompositorFastPaths(true);
+}
+
+TEST(Compositor, NumbersBeyondItsRangeDrawNothing) {
+    // A transform whose inverse pixman's fixed-point numbers cannot hold, one far beyond any
+    // target, and a source rectangle at the end of int's range: nothing is drawn, nothing wraps.
+    auto target = filled(4, 4, BLUE);
+    auto source = filled(4, 4, WHITE);
+    for (const Affine& transform :
+         {Affine{1e-6f, 0, 0, 1e-6f, 1, 1}, Affine{3e38f, 0, 0, 3e38f, 0, 0}, Affine{1, 0, 0, 1, 2e7f, 0},
+          Affine{0.5f, 0.5f, -0.5f, 0.5f, 1e5f, 1e5f}}) {
+        DrawOptions options;
+        options.transform = transform;
+        drawImage(*target, *source, {0, 0, 4, 4}, options);
+        drawImageMasked(*target, *source, {0, 0, 4, 4}, *source, transform, options);
+    }
+    drawImage(*target, *source, {std::numeric_limits<int>::max() - 1, 0, 10, 10}, DrawOptions{});
+    drawImage(*target, *source, {0, std::numeric_limits<int>::max(), 4, 4}, DrawOptions{});
+    DrawOptions clipped = at(0, 0);
+    clipped.clip = IntRect{std::numeric_limits<int>::max() - 2, 0, 100, 4};
+    drawImage(*target, *source, {0, 0, 4, 4}, clipped);
+    EXPECT_EQ(picture(*target), picture(*filled(4, 4, BLUE)));
 }
 
 TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {

@@ -76,6 +76,29 @@ TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsWhatOthersHold) {
     EXPECT_NE(cache.addImage("a.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, ABudgetDropsUnusedPicturesFirstAndThenRefuses) {
+    // a.png takes 3 x 2 x 4 = 24 bytes, b.png 4: a budget of 24 holds one of them.
+    cache.setBudget(24);
+    std::shared_ptr<Texture> a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.bytesInUse(), 24u);
+    {
+        LogCapture log;
+        EXPECT_EQ(cache.addImage("b.png"), nullptr); // a is still shown: b does not fit
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("cannot load image " + (root / "assets/iPhone/b.png").string()),
+                  std::string::npos)
+            << log.lines()[0];
+    }
+    EXPECT_EQ(cache.textureForKey("a.png"), a);
+    a.reset(); // nobody shows a any more: it makes room
+    EXPECT_NE(cache.addImage("b.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.bytesInUse(), 4u);
+    cache.removeTextureForKey("b.png");
+    EXPECT_EQ(cache.bytesInUse(), 0u);
+}
+
 TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedWithTheirPath) {
     struct Case {
         const char* name;
