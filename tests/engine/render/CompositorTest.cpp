@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>

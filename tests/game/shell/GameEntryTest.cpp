@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()).ok());
         Director::reset();
         Director::instance().setFrameSize(frameSizeInPixels(options.device, options.landscape));
-        started = runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
+        started =
+            runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
     }
     bool logged(const std::string& line) const {
         const auto& lines = log.lines();
