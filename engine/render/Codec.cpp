@@ -1,5 +1,7 @@
 #include "engine/render/Codec.h"
 
+#include "engine/render/Kernels.h"
+
 #include "engine/platform/AtomicFile.h"
 
 #include <png.h>
@@ -74,25 +76,15 @@ Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
         return Error{"PNG too large"};
     }
     png.format = PNG_FORMAT_BGRA;
-    auto image = Image::create(static_cast<int>(png.width), static_cast<int>(png.height));
+    auto image = Image::createUnfilled(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image->pixels(), 0, nullptr)) {
         std::string message = std::string("broken PNG: ") + png.message;
         png_image_free(&png);
         return Error{message};
     }
-    uint32_t* p = image->pixels();
-    const size_t count = static_cast<size_t>(image->width()) * image->height();
-    uint32_t all = 0xff000000u;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = p[i];
-        all &= v;
-        const uint32_t a = v >> 24;
-        if (a != 255) {
-            p[i] = premultiply({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                                static_cast<uint8_t>(v), static_cast<uint8_t>(a)});
-        }
-    }
-    image->setOpaqueHint((all >> 24) == 255);
+    const bool opaque =
+        kernels::premultiplyPixels(image->pixels(), static_cast<size_t>(image->width()) * image->height());
+    image->setOpaqueHint(opaque);
     return image;
 }
 
@@ -116,7 +108,7 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
         tjDestroy(handle);
         return Error{"JPEG has an unusable size"};
     }
-    auto image = Image::create(width, height);
+    auto image = Image::createUnfilled(width, height);
     // A truncated stream only warns in the decoder; for us it is broken all the same.
     if (tjDecompress2(handle, data, static_cast<unsigned long>(size),
                       reinterpret_cast<unsigned char*>(image->pixels()), width, width * 4, height, TJPF_BGRA,
@@ -198,11 +190,20 @@ Result<std::shared_ptr<Image>> decodeImage(const uint8_t* data, size_t size) {
 }
 
 Result<std::shared_ptr<Image>> loadImage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return Error{"cannot open picture " + path};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time through a stream iterator costs as much as decoding.
+    const std::streamoff length = in.tellg();
+    if (length < 0) {
+        return Error{"cannot read picture " + path};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        return Error{"cannot read picture " + path};
+    }
     auto decoded = decodeImage(bytes.data(), bytes.size());
     if (!decoded) {
         return Error{decoded.error() + " in " + path};

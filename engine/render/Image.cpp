@@ -28,6 +28,16 @@ std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(width, height);
 }
 
+std::shared_ptr<Image> Image::createUnfilled(int width, int height) {
+    return std::shared_ptr<Image>(new Image(width, height, Unfilled{}));
+}
+
+Image::Image(int width, int height, Unfilled)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    opacity_.store(empty() ? Opaque : Unknown);
+}
+
 Image::Image(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {

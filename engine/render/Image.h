@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sparkle {
@@ -33,6 +34,8 @@ class Image {
 public:
     // A transparent picture; a size below zero counts as zero.
     static std::shared_ptr<Image> create(int width, int height);
+    // Pixels left as the allocator gives them, for a decoder about to write every one.
+    static std::shared_ptr<Image> createUnfilled(int width, int height);
 
     Image(int width, int height);
     Image(const Image& other);
@@ -83,6 +86,19 @@ public:
 
 private:
     enum : uint8_t { Unknown, Opaque, Translucent };
+    struct Unfilled {};
+    Image(int width, int height, Unfilled);
+
+    // Default-initialises, so an unfilled picture costs no pass over its memory.
+    template <typename T> struct Allocator : std::allocator<T> {
+        template <typename U> struct rebind { using other = Allocator<U>; };
+        Allocator() = default;
+        template <typename U> Allocator(const Allocator<U>&) noexcept {}
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
 
     void settle() const {
         if (deferred_) {
@@ -99,7 +115,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     // Mutable for the deferred fill, which const reads apply too.
-    mutable std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t, Allocator<uint32_t>> pixels_;
     mutable bool deferred_ = false;
     mutable uint32_t deferredValue_ = 0;
     mutable std::atomic<uint8_t> opacity_{Unknown};

@@ -127,11 +127,11 @@ template <int MODULATION> HWY_INLINE V16 filter(V16 tl, V16 tr, V16 bl, V16 br, 
     return MODULATION == AFTER ? multiplyChannels(sum, factor) : sum;
 }
 
-HWY_INLINE V16 blueRed(VI pixels) {
+HWY_INLINE V16 blueRedOf(VI pixels) {
     return hn::BitCast(D16(), hn::And(pixels, hn::Set(DI(), 0x00ff00ff)));
 }
 
-HWY_INLINE V16 greenAlpha(VI pixels) {
+HWY_INLINE V16 greenAlphaOf(VI pixels) {
     return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(pixels), hn::Set(DI(), 0x00ff00ff)));
 }
 
@@ -231,12 +231,12 @@ void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
                 br = hn::IfThenElseZero(hn::And(x1in, y1in), br);
             }
 
-            const V16 sBR =
-                filter<MODULATION>(blueRed(tl), blueRed(tr), blueRed(bl), blueRed(br), dx, dy, blueRedFactor);
-            const V16 sGA = filter<MODULATION>(greenAlpha(tl), greenAlpha(tr), greenAlpha(bl), greenAlpha(br),
-                                               dx, dy, greenAlphaFactor);
+            const V16 sBR = filter<MODULATION>(blueRedOf(tl), blueRedOf(tr), blueRedOf(bl), blueRedOf(br), dx,
+                                               dy, blueRedFactor);
+            const V16 sGA = filter<MODULATION>(greenAlphaOf(tl), greenAlphaOf(tr), greenAlphaOf(bl),
+                                               greenAlphaOf(br), dx, dy, greenAlphaFactor);
             const VI target = hn::LoadU(d, io);
-            const V16 dBR = blueRed(target), dGA = greenAlpha(target);
+            const V16 dBR = blueRedOf(target), dGA = greenAlphaOf(target);
             const V16 remaining = hn::Sub(full, twice(hn::ShiftRight<16>(hn::BitCast(d, sGA))));
             V16 oBR, oGA;
             switch (draw.blend) {
@@ -281,6 +281,49 @@ void AffineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
     }
 }
 
+#if HWY_TARGET == HWY_SCALAR
+bool PremultiplyPixels(uint32_t* p, size_t count) {
+    uint32_t all = 0xff000000u;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = p[i], a = v >> 24;
+        all &= v;
+        p[i] = (a << 24) | (multiplyChannel((v >> 16) & 0xff, a) << 16) |
+               (multiplyChannel((v >> 8) & 0xff, a) << 8) | multiplyChannel(v & 0xff, a);
+    }
+    return (all >> 24) == 255;
+}
+#else
+// Blue and red times alpha, green times alpha, alpha times 255 (itself).
+bool PremultiplyPixels(uint32_t* p, size_t count) {
+    const DI d;
+    const size_t lanes = hn::Lanes(d);
+    auto* pixels = reinterpret_cast<int32_t*>(p);
+    const VI opaque = hn::Set(d, 0xff0000);
+    VI all = hn::Set(d, -1);
+    size_t i = 0;
+    auto premultiplyVector = [&](VI v) {
+        all = hn::And(all, v);
+        const VI alpha = hn::And(hn::ShiftRight<24>(v), hn::Set(d, 0xff));
+        const V16 blueRed = multiplyChannels(blueRedOf(v), twice(alpha));
+        const V16 greenAlpha = multiplyChannels(greenAlphaOf(v), hn::BitCast(D16(), hn::Or(alpha, opaque)));
+        return hn::Or(hn::BitCast(d, blueRed), hn::ShiftLeft<8>(hn::BitCast(d, greenAlpha)));
+    };
+    for (; i + lanes <= count; i += lanes) {
+        hn::StoreU(premultiplyVector(hn::LoadU(d, pixels + i)), d, pixels + i);
+    }
+    bool opaqueTail = true;
+    for (; i < count; ++i) {
+        const uint32_t v = p[i], a = v >> 24;
+        opaqueTail = opaqueTail && a == 255;
+        p[i] = (a << 24) | (multiplyChannel((v >> 16) & 0xff, a) << 16) |
+               (multiplyChannel((v >> 8) & 0xff, a) << 8) | multiplyChannel(v & 0xff, a);
+    }
+    const VI alphaBits = hn::Set(d, 0xff);
+    const bool opaqueVectors = hn::AllTrue(d, hn::And(hn::ShiftRight<24>(all), alphaBits) == alphaBits);
+    return opaqueTail && opaqueVectors;
+}
+#endif
+
 // Four accumulators of lane counts, so consecutive loads do not wait on one another.
 size_t CountAlphaBelow(const uint32_t* p, size_t count, uint8_t threshold) {
     const hn::ScalableTag<uint32_t> d;
@@ -319,6 +362,7 @@ namespace sparkle::kernels {
 
 HWY_EXPORT(AffineRuns);
 HWY_EXPORT(CountAlphaBelow);
+HWY_EXPORT(PremultiplyPixels);
 
 namespace {
 
@@ -414,6 +458,10 @@ bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& chang
     }
     HWY_DYNAMIC_DISPATCH(AffineRuns)(runs.data(), runs.size(), ux, uy, draw);
     return true;
+}
+
+bool premultiplyPixels(uint32_t* p, size_t count) {
+    return HWY_DYNAMIC_DISPATCH(PremultiplyPixels)(p, count);
 }
 
 size_t countAlphaBelow(const uint32_t* p, size_t count, uint8_t threshold) {

@@ -43,6 +43,10 @@ struct AffineRun {
 // (a near-flat transform, a picture or target over 16384 pixels).
 bool drawAffineBilinear(uint32_t* target, int targetStride, const IntRect& changed, const AffineDraw& draw);
 
+// Straight-alpha pixels of p[0, count) premultiplied in place, each channel rounded to nearest
+// (as premultiply); true when every one is opaque.
+bool premultiplyPixels(uint32_t* p, size_t count);
+
 // Pixels of p[0, count) whose alpha is below threshold.
 size_t countAlphaBelow(const uint32_t* p, size_t count, uint8_t threshold);
 

@@ -5,6 +5,11 @@
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <set>
+#include <thread>
 #include <utility>
 
 namespace sparkle {
@@ -43,7 +48,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     if (auto found = textures_.find(path); found != textures_.end()) {
         return found->second;
     }
-    Result<std::shared_ptr<Image>> image = loadImage(path);
+    return keepLoaded(filename, path, loadImage(path));
+}
+
+std::shared_ptr<Texture> TextureCache::keepLoaded(const std::string& filename, const std::string& path,
+                                                  Result<std::shared_ptr<Image>> image) {
     if (!image) {
         log("cannot load image %s: %s", path.c_str(), image.error().c_str());
         return nullptr;
@@ -63,6 +72,49 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     }
     keep(path, texture);
     return texture;
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& filenames) {
+    struct Load {
+        std::string path;
+        std::optional<Result<std::shared_ptr<Image>>> image;
+    };
+    std::vector<Load> loads(filenames.size());
+    std::set<std::string> queued;
+    for (size_t i = 0; i < filenames.size(); ++i) {
+        // Missing, cached and repeated names go through addImage below, as one at a time would.
+        std::string path = FileUtils::getInstance().fullPathForFilename(filenames[i]);
+        if (!path.empty() && !textures_.count(path) && queued.insert(path).second) {
+            loads[i].path = std::move(path);
+        }
+    }
+    // Decoding is most of loading and needs nothing shared; a few threads are enough to hide it.
+    std::atomic<size_t> next{0};
+    auto decode = [&loads, &next] {
+        for (size_t i = next++; i < loads.size(); i = next++) {
+            if (!loads[i].path.empty()) {
+                loads[i].image = loadImage(loads[i].path);
+            }
+        }
+    };
+    const size_t workers =
+        std::min<size_t>(queued.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) {
+        threads.emplace_back(decode);
+    }
+    decode();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    size_t loaded = 0;
+    for (size_t i = 0; i < filenames.size(); ++i) {
+        const auto texture = loads[i].image
+                                 ? keepLoaded(filenames[i], loads[i].path, std::move(*loads[i].image))
+                                 : addImage(filenames[i]);
+        loaded += texture != nullptr;
+    }
+    return loaded;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(std::shared_ptr<const Image> image, const std::string& key) {
