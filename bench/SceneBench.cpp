@@ -5,15 +5,20 @@
 // time, pixman for every turned picture), so both figures come from the same run.
 
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Codec.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/config_preload.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
 #include "host/headless/HeadlessRunner.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sparkle::bench {
 namespace {
@@ -118,6 +124,108 @@ void BM_SceneFrameMemcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+
+// The makeup scene's preload list on the phone, as names and as the files they are found in.
+struct Preload {
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+};
+
+const Preload* makeupPreload() {
+    static Preload preload;
+    if (!reach(HOME, HostDevice::IPhone5)) {
+        return nullptr;
+    }
+    if (preload.names.empty()) {
+        preload.names = *config_preload::makeup().images;
+        for (const auto& name : preload.names) {
+            preload.paths.push_back(FileUtils::getInstance().fullPathForFilename(name));
+        }
+    }
+    return &preload;
+}
+
+// The reference: each file read and decoded by libpng on one thread, straight alpha, nothing
+// else.
+void BM_MakeupPreloadLibpngOneThread(benchmark::State& state) {
+    const Preload* preload = makeupPreload();
+    if (!preload) {
+        state.SkipWithError("no game");
+        return;
+    }
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        for (const auto& path : preload->paths) {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (!file) {
+                continue;
+            }
+            std::fseek(file, 0, SEEK_END);
+            std::vector<uint8_t> bytes(size_t(std::ftell(file)));
+            std::fseek(file, 0, SEEK_SET);
+            const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+            png_image png{};
+            png.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_memory(&png, bytes.data(), got)) {
+                continue;
+            }
+            png.format = PNG_FORMAT_BGRA;
+            pixels.resize(PNG_IMAGE_SIZE(png));
+            png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    state.counters["pictures"] = double(preload->paths.size());
+}
+BENCHMARK(BM_MakeupPreloadLibpngOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the game preloads, into an empty cache: road 1 the whole list at once (decoded on several
+// threads), road 0 one picture after another, as the preload did before.
+void BM_MakeupPreloadAsTheGame(benchmark::State& state) {
+    const Preload* preload = makeupPreload();
+    if (!preload) {
+        state.SkipWithError("no game");
+        return;
+    }
+    TextureCache& cache = TextureCache::getInstance();
+    size_t loaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cache.removeUnusedTextures();
+        state.ResumeTiming();
+        if (state.range(0) != 0) {
+            loaded = cache.addImages(preload->names);
+        } else {
+            loaded = 0;
+            for (const auto& name : preload->names) {
+                loaded += cache.addImage(name) != nullptr;
+            }
+        }
+    }
+    state.counters["pictures"] = double(loaded);
+}
+BENCHMARK(BM_MakeupPreloadAsTheGame)
+    ->ArgName("road")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A JPEG of the phone's frame at quality 90, as the game saves a photo, against a memcpy of it.
+void BM_SceneJpeg(benchmark::State& state) {
+    if (!reach(HOME, HostDevice::IPhone5)) {
+        state.SkipWithError("no game");
+        return;
+    }
+    const auto frame = std::make_shared<Image>(*Director::instance().renderFrame());
+    const std::string path = (std::filesystem::temp_directory_path() / "scene-bench-frame.jpg").string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(saveJpeg(*frame, path, 90).ok());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SceneJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr int PHONE = int(HostDevice::IPhone5);
 constexpr int TABLET = int(HostDevice::IPad);
