@@ -221,11 +221,16 @@ void BM_SceneJpeg(benchmark::State& state) {
     const auto frame = std::make_shared<Image>(*Director::instance().renderFrame());
     const std::string path = (std::filesystem::temp_directory_path() / "scene-bench-frame.jpg").string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(saveJpeg(*frame, path, 90).ok());
+        if (state.range(0) != 0) {
+            benchmark::DoNotOptimize(encodeJpeg(*frame, 90).ok());
+        } else {
+            benchmark::DoNotOptimize(saveJpeg(*frame, path, 90).ok());
+        }
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SceneJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// 1: encoded into memory only, what the rendering thread now waits for; 0: encoded and written.
+BENCHMARK(BM_SceneJpeg)->ArgName("in_memory")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr int PHONE = int(HostDevice::IPhone5);
 constexpr int TABLET = int(HostDevice::IPad);

@@ -246,30 +246,41 @@ Status savePng(const Image& image, const std::string& path) {
     return writeFile(path, encoded.data(), size);
 }
 
+Result<std::vector<uint8_t>> encodeJpeg(const Image& image, int quality) {
+    if (image.empty()) {
+        return Error{"cannot encode an empty picture"};
+    }
+    tjhandle handle = tjInitCompress();
+    if (!handle) {
+        return Error{"cannot start the JPEG encoder"};
+    }
+    // Into a buffer big enough for any quality, so the encoder never reallocates.
+    std::vector<uint8_t> out(tjBufSize(image.width(), image.height(), TJSAMP_420));
+    unsigned char* encoded = out.data();
+    unsigned long size = static_cast<unsigned long>(out.size());
+    // Premultiplied channels with alpha ignored are exactly the picture over black.
+    const int rc = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.pixels()), image.width(),
+                               image.width() * 4, image.height(), TJPF_BGRX, &encoded, &size, TJSAMP_420,
+                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT | TJFLAG_NOREALLOC);
+    if (rc != 0) {
+        std::string message = std::string("cannot encode JPEG: ") + tjGetErrorStr2(handle);
+        tjDestroy(handle);
+        return Error{message};
+    }
+    tjDestroy(handle);
+    out.resize(size);
+    return out;
+}
+
 Status saveJpeg(const Image& image, const std::string& path, int quality) {
     if (image.empty()) {
         return Error{"cannot save an empty picture as " + path};
     }
-    tjhandle handle = tjInitCompress();
-    if (!handle) {
-        return Error{"cannot start the JPEG encoder for " + path};
+    Result<std::vector<uint8_t>> encoded = encodeJpeg(image, quality);
+    if (!encoded) {
+        return Error{encoded.error() + " for " + path};
     }
-    unsigned char* encoded = nullptr;
-    unsigned long size = 0;
-    // Premultiplied channels with alpha ignored are exactly the picture over black.
-    const int rc = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.pixels()), image.width(),
-                               image.width() * 4, image.height(), TJPF_BGRX, &encoded, &size, TJSAMP_420,
-                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
-    if (rc != 0) {
-        std::string message = std::string("cannot encode JPEG ") + path + ": " + tjGetErrorStr2(handle);
-        tjFree(encoded);
-        tjDestroy(handle);
-        return Error{message};
-    }
-    Status written = writeFile(path, encoded, size);
-    tjFree(encoded);
-    tjDestroy(handle);
-    return written;
+    return writeFile(path, encoded.value().data(), encoded.value().size());
 }
 
 } // namespace sparkle
