@@ -75,7 +75,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
         };
 
         if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
-            name == "-h") {
+            name == "-h" || name == "--draw-every-frame") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -85,6 +85,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.landscape = true;
             } else if (name == "--demo") {
                 options.demo = true;
+            } else if (name == "--draw-every-frame") {
+                options.drawEveryFrame = true;
             } else {
                 options.help = true;
             }
@@ -189,6 +191,8 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
+           "  --draw-every-frame       headless: draw every frame, as the window does, so that timing\n"
+           "                           the whole run measures the drawing too\n"
            "  --monkey N               headless: then play N random events, checking after each that\n"
            "                           touches still reach the scene (replayed from --seed)\n"
            "  --feed-url URL           address of the more-games feed (default: none)\n"

@@ -19,6 +19,8 @@ struct HostOptions {
     bool demo = false;
     HostDevice device = HostDevice::IPhone5;
     bool landscape = false;
+    // Headless: draw a frame on every tick, as the window does, not only for screenshots.
+    bool drawEveryFrame = false;
     HostPlatform platform = HostPlatform::Desktop;
     std::string assets;   // resource root
     std::string writable; // writable directory

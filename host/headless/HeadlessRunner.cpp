@@ -124,6 +124,9 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
         // Nothing runs in the background: a device draws no frames there.
         if (!Application::getInstance().isInBackground()) {
             director.tick(HEADLESS_STEP);
+            if (options_.drawEveryFrame) {
+                director.renderFrame();
+            }
         }
     }
 }

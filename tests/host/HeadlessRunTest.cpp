@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +105,36 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
                                 "background\n"
                                 "foreground\n"
                                 "screenshot end.png\n");
+}
+
+// Drawing every frame (one kept frame buffer drawn over and over) must not change what a
+// screenshot shows.
+TEST_F(HeadlessRunTest, DrawingEveryFrameLeavesTheScreenshotsAsTheyWere) {
+    const std::string script = "frames 2\n"
+                               "down 100 200\n"
+                               "frames 3\n"
+                               "screenshot touch.png\n"
+                               "drag 100 200 500 900 4 0.1\n"
+                               "wait 0.5\n"
+                               "screenshot end.png\n";
+    for (const char* folder : {"plain", "every"}) {
+        const std::string extra = std::string(folder) == "every" ? " --draw-every-frame" : "";
+        RunResult result =
+            run(script, "--device iphone5 --screenshots '" + (dir / folder).string() + "'" + extra);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+    }
+    for (const char* shot : {"touch.png", "end.png"}) {
+        Result<std::shared_ptr<Image>> plain = loadImage((dir / "plain" / shot).string());
+        Result<std::shared_ptr<Image>> every = loadImage((dir / "every" / shot).string());
+        ASSERT_TRUE(plain.ok() && every.ok()) << shot;
+        ASSERT_EQ(plain.value()->width(), every.value()->width());
+        ASSERT_EQ(plain.value()->height(), every.value()->height());
+        EXPECT_TRUE(
+            std::equal(plain.value()->pixels(),
+                       plain.value()->pixels() + size_t(plain.value()->width()) * plain.value()->height(),
+                       every.value()->pixels()))
+            << shot;
+    }
 }
 
 TEST_F(HeadlessRunTest, ScriptsDumpTheSceneCheckItAndLeaveNotesInTheTrace) {

@@ -21,25 +21,40 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
-    Result<HostOptions> options = parse({"--headless",    "--demo",
-                                         "--device",      "ipad",
-                                         "--landscape",   "--platform=ios",
-                                         "--assets",      "/a",
-                                         "--writable",    "/w",
-                                         "--script",      "s.txt",
-                                         "--screenshots", "/shots",
-                                         "--events",      "e.txt",
-                                         "--seconds",     "2.5",
-                                         "--seed",        "42",
-                                         "--feed-url",    "http://127.0.0.1/feed?a=1",
-                                         "--album",       "/pictures",
-                                         "--monkey",      "1000"});
+    Result<HostOptions> options = parse({"--headless",
+                                         "--demo",
+                                         "--device",
+                                         "ipad",
+                                         "--landscape",
+                                         "--platform=ios",
+                                         "--assets",
+                                         "/a",
+                                         "--writable",
+                                         "/w",
+                                         "--script",
+                                         "s.txt",
+                                         "--screenshots",
+                                         "/shots",
+                                         "--events",
+                                         "e.txt",
+                                         "--seconds",
+                                         "2.5",
+                                         "--seed",
+                                         "42",
+                                         "--feed-url",
+                                         "http://127.0.0.1/feed?a=1",
+                                         "--album",
+                                         "/pictures",
+                                         "--monkey",
+                                         "1000",
+                                         "--draw-every-frame"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.device, HostDevice::IPad);
     EXPECT_TRUE(o.landscape);
+    EXPECT_TRUE(o.drawEveryFrame);
     EXPECT_EQ(o.platform, HostPlatform::IOS);
     EXPECT_EQ(o.assets, "/a");
     EXPECT_EQ(o.writable, "/w");
