@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <spng.h>
 
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,18 @@ const Preload* makeupPreload() {
     return &preload;
 }
 
+std::vector<uint8_t> readWhole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(size_t(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 // The reference: each file read and decoded by libpng on one thread, straight alpha, nothing
 // else.
 void BM_MakeupPreloadLibpngOneThread(benchmark::State& state) {
@@ -156,15 +169,8 @@ void BM_MakeupPreloadLibpngOneThread(benchmark::State& state) {
     std::vector<uint8_t> pixels;
     for (auto _ : state) {
         for (const auto& path : preload->paths) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (!file) {
-                continue;
-            }
-            std::fseek(file, 0, SEEK_END);
-            std::vector<uint8_t> bytes(size_t(std::ftell(file)));
-            std::fseek(file, 0, SEEK_SET);
-            const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
+            const std::vector<uint8_t> bytes = readWhole(path);
+            const size_t got = bytes.size();
             png_image png{};
             png.version = PNG_IMAGE_VERSION;
             if (!png_image_begin_read_from_memory(&png, bytes.data(), got)) {
@@ -179,6 +185,31 @@ void BM_MakeupPreloadLibpngOneThread(benchmark::State& state) {
     state.counters["pictures"] = double(preload->paths.size());
 }
 BENCHMARK(BM_MakeupPreloadLibpngOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other decoder on the same files, the same way: the faster of the two is the one to keep.
+void BM_MakeupPreloadSpngOneThread(benchmark::State& state) {
+    const Preload* preload = makeupPreload();
+    if (!preload) {
+        state.SkipWithError("no game");
+        return;
+    }
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        for (const auto& path : preload->paths) {
+            const std::vector<uint8_t> bytes = readWhole(path);
+            spng_ctx* context = spng_ctx_new(0);
+            size_t size = 0;
+            if (spng_set_png_buffer(context, bytes.data(), bytes.size()) == 0 &&
+                spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0) {
+                pixels.resize(size);
+                spng_decode_image(context, pixels.data(), size, SPNG_FMT_RGBA8, 0);
+            }
+            spng_ctx_free(context);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+BENCHMARK(BM_MakeupPreloadSpngOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // As the game preloads, into an empty cache: road 1 the whole list at once (decoded on several
 // threads), road 0 one picture after another, as the preload did before.
