@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -89,12 +91,22 @@ size_t TextureCache::addImages(const std::vector<std::string>& filenames) {
         }
     }
     // Decoding is most of loading and needs nothing shared; a few threads are enough to hide it.
+    // Largest files first, so that a full-screen picture met last does not leave one thread
+    // working alone at the end.
+    std::vector<std::pair<uintmax_t, size_t>> order;
+    for (size_t i = 0; i < loads.size(); ++i) {
+        if (!loads[i].path.empty()) {
+            std::error_code error;
+            const uintmax_t size = std::filesystem::file_size(loads[i].path, error);
+            order.emplace_back(error ? 0 : size, i);
+        }
+    }
+    std::sort(order.begin(), order.end(), std::greater<>());
     std::atomic<size_t> next{0};
-    auto decode = [&loads, &next] {
-        for (size_t i = next++; i < loads.size(); i = next++) {
-            if (!loads[i].path.empty()) {
-                loads[i].image = loadImage(loads[i].path);
-            }
+    auto decode = [&loads, &order, &next] {
+        for (size_t k = next++; k < order.size(); k = next++) {
+            Load& load = loads[order[k].second];
+            load.image = loadImage(load.path);
         }
     };
     const size_t workers =
