@@ -162,7 +162,6 @@ void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
         hn::Set(d, static_cast<int32_t>(static_cast<uint32_t>(uy) * static_cast<uint32_t>(lanes)));
     const V16 blueRedFactor = hn::BitCast(d16, hn::Set(d, draw.factors[0] | (draw.factors[2] << 16)));
     const V16 greenAlphaFactor = hn::BitCast(d16, hn::Set(d, draw.factors[1] | (draw.factors[3] << 16)));
-    HWY_ALIGN int32_t tail[64] = {};
     // Two neighbours in one 64-bit load halve the gathered elements; a picture one pixel wide
     // has no pairs.
     const bool pairs = draw.sourceWidth >= 2;
@@ -188,11 +187,8 @@ void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
         for (int i = 0; i < count; i += lanes) {
             const int n = std::min(lanes, count - i);
             int32_t* out = reinterpret_cast<int32_t*>(dst + i);
-            int32_t* io = out;
-            if (n < lanes) {
-                std::memcpy(tail, out, sizeof(int32_t) * static_cast<size_t>(n));
-                io = tail;
-            }
+            // The last vector of a run reads and writes only the run's pixels.
+            const auto inRun = hn::FirstN(d, static_cast<size_t>(n));
             const VI x1 = hn::Sub(fx, half), y1 = hn::Sub(fy, half);
             const V16 dx = twice(hn::And(hn::ShiftRight<9>(x1), weightBits));
             const V16 dy = twice(hn::And(hn::ShiftRight<9>(y1), weightBits));
@@ -235,7 +231,7 @@ void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
                                                dy, blueRedFactor);
             const V16 sGA = filter<MODULATION>(greenAlphaOf(tl), greenAlphaOf(tr), greenAlphaOf(bl),
                                                greenAlphaOf(br), dx, dy, greenAlphaFactor);
-            const VI target = hn::LoadU(d, io);
+            const VI target = n < lanes ? hn::MaskedLoad(inRun, d, out) : hn::LoadU(d, out);
             const V16 dBR = blueRedOf(target), dGA = greenAlphaOf(target);
             const V16 remaining = hn::Sub(full, twice(hn::ShiftRight<16>(hn::BitCast(d, sGA))));
             V16 oBR, oGA;
@@ -254,9 +250,11 @@ void affineRuns(const AffineRun* runs, size_t runCount, int32_t ux, int32_t uy, 
                 oGA = multiplyChannels(dGA, remaining);
                 break;
             }
-            hn::StoreU(hn::Or(hn::BitCast(d, oBR), hn::ShiftLeft<8>(hn::BitCast(d, oGA))), d, io);
+            const VI packed = hn::Or(hn::BitCast(d, oBR), hn::ShiftLeft<8>(hn::BitCast(d, oGA)));
             if (n < lanes) {
-                std::memcpy(out, tail, sizeof(int32_t) * static_cast<size_t>(n));
+                hn::BlendedStore(packed, inRun, d, out);
+            } else {
+                hn::StoreU(packed, d, out);
             }
             fx = hn::Add(fx, stepX);
             fy = hn::Add(fy, stepY);
