@@ -1,5 +1,6 @@
 // Each kind of draw on its own: a 256x256 translucent sprite (or an opaque one) into a
-// 640x1136 frame. Argument 1 runs with the fast paths, 0 without, so each saving shows.
+// 640x1136 frame. Argument 2 runs with every fast path, 1 with them but pixman's filter for
+// turned pictures instead of ours, 0 with none, so each saving shows.
 
 #include "FrameScene.h"
 
@@ -28,6 +29,7 @@ void runPrimitive(benchmark::State& state, Primitive primitive) {
     options.tint = primitive.tint;
     options.blend = primitive.blend;
     setCompositorFastPaths(state.range(0) != 0);
+    setCompositorAffineKernel(state.range(0) == 2);
     for (auto _ : state) {
         if (primitive.fill) {
             fillRect(*target, 256, 256, {20, 20, 20, 255}, options);
@@ -37,15 +39,18 @@ void runPrimitive(benchmark::State& state, Primitive primitive) {
         benchmark::DoNotOptimize(target->pixels());
     }
     setCompositorFastPaths(true);
+    setCompositorAffineKernel(true);
 }
 
 const Affine AT = Affine::translation(100, 200);
 const Affine AT_FRACTION = Affine::translation(100.3f, 200.6f);
 const Affine SCALED = AT * Affine::scaling(1.5f, 1.5f);
 const Affine TURNED = AT * Affine{0.866f, 0.5f, -0.5f, 0.866f, 0, 0};
+const Affine TURNED_SCALED = AT * Affine{0.866f, 0.5f, -0.5f, 0.866f, 0, 0} * Affine::scaling(1.3f, 1.3f);
 
 #define SPARKLE_PRIMITIVE(name, ...)                                                                         \
     BENCHMARK_CAPTURE(runPrimitive, name, Primitive{__VA_ARGS__})                                            \
+        ->Arg(2)                                                                                             \
         ->Arg(1)                                                                                             \
         ->Arg(0)                                                                                             \
         ->Unit(benchmark::kMicrosecond)
@@ -58,6 +63,8 @@ SPARKLE_PRIMITIVE(turned, TURNED);
 SPARKLE_PRIMITIVE(opacity, AT, 128);
 SPARKLE_PRIMITIVE(tinted_dim, AT, 255, Color3B{127, 127, 127});
 SPARKLE_PRIMITIVE(tinted_faded, AT, 128, Color3B{255, 100, 100});
+SPARKLE_PRIMITIVE(turned_scaled, TURNED_SCALED);
+SPARKLE_PRIMITIVE(turned_scaled_faded, TURNED_SCALED, 128);
 SPARKLE_PRIMITIVE(tinted_turned, TURNED, 255, Color3B{127, 127, 127});
 SPARKLE_PRIMITIVE(erase, AT, 255, Color3B::white(), BlendMode::Erase);
 SPARKLE_PRIMITIVE(mask_by_destination, AT, 255, Color3B::white(), BlendMode::MaskByDestination);

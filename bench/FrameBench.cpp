@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace sparkle::bench {
 namespace {
@@ -44,6 +45,47 @@ void BM_FrameCompositor(benchmark::State& state) {
     state.counters["calls"] = double(scene.calls.size());
 }
 BENCHMARK(BM_FrameCompositor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Where the frame's time goes: one kind of call at a time, over the background.
+enum Part { BACKGROUND, MOVED, SCALED, TURNED, LAYERS, PARTICLES };
+
+Part partOf(const DrawCall& call, const FrameScene& scene) {
+    const Affine& t = call.options.transform;
+    if (call.image == scene.background.get()) {
+        return BACKGROUND;
+    }
+    if (call.image == scene.particle.get()) {
+        return PARTICLES;
+    }
+    for (const auto& layer : scene.layers) {
+        if (call.image == layer.get()) {
+            return LAYERS;
+        }
+    }
+    if (t.b != 0 || t.c != 0) {
+        return TURNED;
+    }
+    return t.a != 1 || t.d != 1 ? SCALED : MOVED;
+}
+
+void BM_FramePart(benchmark::State& state) {
+    const FrameScene& scene = frameScene();
+    auto target = Image::create(FRAME_WIDTH, FRAME_HEIGHT);
+    std::vector<DrawCall> calls;
+    for (const auto& call : scene.calls) {
+        if (partOf(call, scene) == Part(state.range(0))) {
+            calls.push_back(call);
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& call : calls) {
+            drawImage(*target, *call.image, {0, 0, call.image->width(), call.image->height()}, call.options);
+        }
+        benchmark::DoNotOptimize(target->pixels());
+    }
+    state.counters["calls"] = double(calls.size());
+}
+BENCHMARK(BM_FramePart)->DenseRange(BACKGROUND, PARTICLES)->Unit(benchmark::kMicrosecond);
 
 cairo_surface_t* surfaceFor(const Image& image) {
     return cairo_image_surface_create_for_data(

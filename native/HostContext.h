@@ -3,6 +3,8 @@
 // director, the application object whose lifecycle hooks the game installs and the host's alert
 // boxes. It sits in the native part, below both, so that the game knows no host.
 
+#include "engine/base/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -37,6 +39,7 @@ struct HostContext {
 };
 
 // The game's entry, which a host calls once its engine is set up.
-using GameEntry = void (*)(const HostContext& context);
+// A failed start-up (already logged) gives its reason; the host then ends with a failure status.
+using GameEntry = Status (*)(const HostContext& context);
 
 } // namespace sparkle

@@ -1,9 +1,11 @@
 #include "native/Http.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -123,14 +125,14 @@ Outcome perform(HttpRequestState& state, const Job& job) {
 
     std::string temporaryPath;
     if (!job.finalPath.empty()) {
-        temporaryPath =
-            (job.finalPath.parent_path() / ("." + job.finalPath.filename().string() + ".XXXXXX")).string();
-        transfer.fd = ::mkstemp(temporaryPath.data());
-        if (transfer.fd < 0) {
-            log("HTTP: cannot create a temporary file in %s: %s", job.finalPath.parent_path().c_str(),
-                std::strerror(errno));
+        // Its name does not grow with the file's, so the longest file names still download.
+        Result<TemporaryFile> temporary = createTemporaryFileBeside(job.finalPath);
+        if (!temporary) {
+            log("HTTP: GET %s failed: %s", state.url.c_str(), temporary.error().c_str());
             return outcome;
         }
+        temporaryPath = temporary.value().path.string();
+        transfer.fd = temporary.value().fd;
     }
 
     CURL* curl = curl_easy_init();
@@ -245,16 +247,22 @@ HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
 }
 
 HttpClient::~HttpClient() {
-    std::vector<Worker> workers;
+    std::vector<std::thread> workers;
     {
-        std::lock_guard lock(workersMutex_);
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (Task& task : queue_) {
+            task.state->cancelled = true;
+        }
+        queue_.clear();
+        for (const auto& state : running_) {
+            state->cancelled = true;
+        }
         workers.swap(workers_);
     }
-    for (Worker& worker : workers) {
-        worker.state->cancelled = true;
-    }
-    for (Worker& worker : workers) {
-        worker.thread.join();
+    wake_.notify_all();
+    for (std::thread& worker : workers) {
+        worker.join();
     }
 }
 
@@ -308,26 +316,47 @@ HttpRequest HttpClient::start(const std::string& url, HttpCallback callback,
         job.finalPath = *directory / fileName;
     }
 
-    joinFinishedWorkers();
-    std::lock_guard lock(workersMutex_);
-    workers_.push_back(Worker{std::thread([state, job, post = settings_.post] {
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.size() >= settings_.maxQueuedRequests) {
+            log("HTTP: GET %s refused: %zu requests are already waiting", url.c_str(), queue_.size());
+            deliver(settings_.post, state, {});
+            return HttpRequest(state);
+        }
+        queue_.push_back(Task{state, [state, job, post = settings_.post] {
                                   Outcome outcome = perform(*state, job);
                                   deliver(post, state, std::move(outcome));
-                                  state->finished = true;
-                              }),
-                              state});
+                              }});
+        // A thread per request would let a burst of them start hundreds; a few do the work.
+        if (queue_.size() > idleWorkers_ &&
+            workers_.size() < std::max<std::size_t>(1, settings_.workerCount)) {
+            workers_.emplace_back([this] { work(); });
+        }
+    }
+    wake_.notify_one();
     return HttpRequest(state);
 }
 
-void HttpClient::joinFinishedWorkers() {
-    std::lock_guard lock(workersMutex_);
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->state->finished) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
+void HttpClient::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        ++idleWorkers_;
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        --idleWorkers_;
+        if (stopping_) {
+            return;
         }
+        Task task = std::move(queue_.front());
+        queue_.pop_front();
+        if (task.state->cancelled) {
+            continue; // its owner let go while it waited
+        }
+        running_.push_back(task.state);
+        lock.unlock();
+        task.run();
+        task.state->finished = true;
+        lock.lock();
+        std::erase(running_, task.state);
     }
 }
 

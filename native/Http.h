@@ -1,12 +1,15 @@
 #pragma once
-// HTTP GET for the game: libcurl runs each request on a worker thread and the answer is handed
-// to the rendering thread through the poster the director supplies, so callbacks always run
-// there. A request delivers only while its handle lives: an owner that is gone hears nothing.
+// HTTP GET for the game: libcurl runs the requests on a small pool of worker threads fed from a
+// queue, and each answer is handed to the rendering thread through the poster the director
+// supplies, so callbacks always run there. A request delivers only while its handle lives: an
+// owner that is gone hears nothing.
 
 #include "engine/base/Result.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +35,10 @@ struct HttpSettings {
     std::chrono::milliseconds totalTimeout{30'000};
     std::size_t maxTextBytes = 4u << 20;
     std::size_t maxFileBytes = 64u << 20;
+    // Requests in flight at once; the rest wait in the queue, which holds at most
+    // maxQueuedRequests (beyond that a request is refused with status 0).
+    std::size_t workerCount = 4;
+    std::size_t maxQueuedRequests = 256;
 };
 
 struct HttpRequestState;
@@ -76,18 +83,23 @@ public:
     static Status checkFileName(std::string_view fileName);
 
 private:
-    struct Worker {
-        std::thread thread;
+    struct Task {
         std::shared_ptr<HttpRequestState> state;
+        std::function<void()> run;
     };
 
     HttpRequest start(const std::string& url, HttpCallback callback, const std::filesystem::path* directory,
                       const std::string& fileName);
-    void joinFinishedWorkers();
+    void work();
 
     HttpSettings settings_;
-    std::mutex workersMutex_;
-    std::vector<Worker> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> queue_;
+    std::vector<std::thread> workers_; // started as requests come, up to workerCount
+    std::size_t idleWorkers_ = 0;
+    std::vector<std::shared_ptr<HttpRequestState>> running_;
+    bool stopping_ = false;
 };
 
 } // namespace sparkle

@@ -1,6 +1,7 @@
 #include "native/PhotoAlbum.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -116,21 +117,6 @@ std::optional<std::string> readWhole(const std::filesystem::path& path) {
     return bytes;
 }
 
-Status writeAll(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Error{std::strerror(errno)};
-        }
-        written += static_cast<size_t>(n);
-    }
-    return Status::success();
-}
-
 } // namespace
 
 PhotoAlbum::PhotoAlbum(std::filesystem::path folder, Clock clock)
@@ -166,28 +152,31 @@ Result<std::filesystem::path> PhotoAlbum::save(const std::filesystem::path& pict
     }
     const std::string extension = picture.has_extension() ? picture.extension().string() : ".jpg";
     const std::string stem = "Sparkle Salon " + timeStamp(clock_());
+    // Written whole beside the album first, then given a free name: a full disk leaves no
+    // partial picture in the album.
+    Result<TemporaryFile> created = createTemporaryFileBeside(folder_ / (stem + extension));
+    if (!created) {
+        return Error{created.error()};
+    }
+    TemporaryFile file = created.value();
+    if (Status written = writeAllBytes(file.fd, bytes->data(), bytes->size()); !written) {
+        discardTemporaryFile(file);
+        return Error{"cannot write " + (folder_ / (stem + extension)).string() + ": " + written.error()};
+    }
     for (int copy = 1; copy <= kMaxNamesPerSecond; ++copy) {
         const std::filesystem::path target =
             folder_ / (copy == 1 ? stem + extension : stem + " (" + std::to_string(copy) + ")" + extension);
-        // O_EXCL makes taking the name and creating the file one step: an existing picture,
-        // even one made a moment ago by another program, is never replaced.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return Error{"cannot create " + target.string() + ": " + std::strerror(errno)};
+        // Taking the name only when it is free: an existing picture, even one made a moment ago
+        // by another program, is never replaced.
+        Result<bool> taken = commitTemporaryFileIfFree(file, target);
+        if (!taken) {
+            return Error{taken.error()};
         }
-        Status written = writeAll(fd, *bytes);
-        if (::close(fd) != 0 && written) {
-            written = Error{std::strerror(errno)};
+        if (taken.value()) {
+            return target;
         }
-        if (!written) {
-            ::unlink(target.c_str());
-            return Error{"cannot write " + target.string() + ": " + written.error()};
-        }
-        return target;
     }
+    discardTemporaryFile(file);
     return Error{"no free name for " + stem + " in " + folder_.string()};
 }
 

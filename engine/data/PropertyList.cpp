@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace sparkle {
 
@@ -125,9 +126,10 @@ std::vector<double> numbersInBraces(const std::string& text) {
     return numbers;
 }
 
+// Finite and within float range: these numbers become floats.
 bool allFinite(const std::vector<double>& numbers) {
     for (double n : numbers) {
-        if (!std::isfinite(n)) {
+        if (!std::isfinite(n) || std::fabs(n) > std::numeric_limits<float>::max()) {
             return false;
         }
     }

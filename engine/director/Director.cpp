@@ -45,15 +45,6 @@ bool rowIsCovered(const Image& frame, int y) {
     return std::all_of(row, row + frame.width(), [](uint32_t pixel) { return (pixel >> 24) == 0xff; });
 }
 
-void clearWithClearEdges(Image& frame) {
-    frame.fill(0xff000000u);
-    const int rows = std::min(EDGE_ROWS, frame.height() / 2);
-    for (int k = 0; k < rows; ++k) {
-        std::fill_n(frame.row(k), frame.width(), 0u);
-        std::fill_n(frame.row(frame.height() - 1 - k), frame.width(), 0u);
-    }
-}
-
 void fillEdgeRows(Image& frame) {
     if (frame.empty()) {
         return;
@@ -115,8 +106,9 @@ void Director::setFrameSize(Size pixels) {
     updateVisibleArea();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = {width, height};
+    policy_ = policy;
     hasDesignSize_ = true;
     updateVisibleArea();
 }
@@ -128,6 +120,12 @@ void Director::updateVisibleArea() {
         return;
     }
     visibleSize_ = {designSize_.width, frameSize_.height * designSize_.width / frameSize_.width};
+    // Within 1 % of the design's height counts as fitting: a 16:9 frame shows 639 of the 640
+    // points of a 1136 x 640 design, and keeps fixed width.
+    constexpr float FIT_TOLERANCE = 0.99f;
+    if (policy_ == ResolutionPolicy::ShowAll && visibleSize_.height < designSize_.height * FIT_TOLERANCE) {
+        visibleSize_ = designSize_;
+    }
 }
 
 // --- Scenes ---
@@ -254,9 +252,16 @@ void Director::tick(float dt) {
 // --- Drawing ---
 
 std::shared_ptr<Image> Director::renderFrame() {
-    auto frame = Image::create(static_cast<int>(std::lround(visibleSize_.width)),
-                               static_cast<int>(std::lround(visibleSize_.height)));
-    clearWithClearEdges(*frame);
+    const int width = static_cast<int>(std::lround(visibleSize_.width));
+    const int height = static_cast<int>(std::lround(visibleSize_.height));
+    // One buffer kept across frames, unless whoever took the last frame still holds it.
+    if (!frame_ || frame_.use_count() > 1 || frame_->width() != width || frame_->height() != height) {
+        frame_ = Image::create(width, height);
+    }
+    const std::shared_ptr<Image>& frame = frame_;
+    // Black, unless the first draw is an opaque picture over the whole frame; the edge rows start
+    // transparent so that fillEdgeRows can tell what the scene left uncovered there.
+    frame->fillDeferred(premultiply({0, 0, 0, 255}), EDGE_ROWS);
     if (outgoing_) {
         // Through black: the old scene darkens over the first half, the new one brightens over
         // the second.
@@ -281,7 +286,14 @@ std::shared_ptr<Image> Director::renderFrame() {
 bool Director::handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId) {
     if (phase == TouchPhase::Began) {
         if (heldTouch_) {
-            return false;
+            // A finger down while another is held: a second finger, refused, unless the held
+            // touch's end was lost (the same finger again, or the host knows it is up). Then the
+            // stale touch is cancelled and the new one delivered.
+            const bool stale = heldTouch_->id == touchId || (touchIsDown_ && !touchIsDown_(heldTouch_->id));
+            if (!stale) {
+                return false;
+            }
+            handleTouch(TouchPhase::Cancelled, worldPoint, heldTouch_->id);
         }
         if (!running_) {
             return false;

@@ -17,7 +17,11 @@ namespace sparkle {
 class Image;
 class Scene;
 
-enum class ResolutionPolicy { FixedWidth };
+// FixedWidth: the design width is kept and the height follows the frame's proportions.
+// ShowAll: the same, except on a frame shorter than the design's proportions (by more than 1 %),
+// where the visible area is the design itself, scaled to the frame's height and centred (bars
+// at the sides).
+enum class ResolutionPolicy { FixedWidth, ShowAll };
 enum class Platform { Desktop, IOS, Android };
 
 class Director {
@@ -35,7 +39,6 @@ public:
     // The frame in pixels; before a design resolution is set, one point per pixel.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
-    // Fixed width: the design width is kept and the height follows the frame's proportions.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return designSize_; }
     Size getVisibleSize() const { return visibleSize_; }
@@ -86,6 +89,11 @@ public:
     // delivered (for "began": accepted). A scene change lets go of the held touch: its later
     // phases are dropped and the next "began" is delivered again.
     bool handleTouch(TouchPhase phase, Vec2 worldPoint, int touchId);
+    // The host's answer to "is this touch still down?", asked when a "began" arrives while
+    // another touch is held; without it only the held touch's own id counts as lost.
+    void setTouchIsDown(std::function<bool(int touchId)> isDown) { touchIsDown_ = std::move(isDown); }
+    // Whether a touch is held: its "began" was accepted and its end has not come.
+    bool isHoldingTouch() const { return heldTouch_.has_value(); }
 
 private:
     struct PendingChange {
@@ -106,6 +114,7 @@ private:
     Size frameSize_{640, 1136};
     Size designSize_{640, 1136};
     bool hasDesignSize_ = false;
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedWidth;
     Size visibleSize_{640, 1136};
     Vec2 visibleOrigin_;
     Platform platform_ = Platform::Desktop;
@@ -117,11 +126,13 @@ private:
     std::optional<PendingChange> pending_;
     bool paused_ = false;
     uint64_t frames_ = 0;
+    std::shared_ptr<Image> frame_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 
     std::optional<HeldTouch> heldTouch_;
+    std::function<bool(int)> touchIsDown_;
 };
 
 } // namespace sparkle

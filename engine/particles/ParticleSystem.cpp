@@ -142,7 +142,10 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.life = std::max(0.0f, spread(c.life, c.lifeVariance));
-    if (p.life <= 0) {
+    // The steps below divide by the life: one too short to ever be seen would make them
+    // infinite, and the particle's place not a number.
+    constexpr float SHORTEST_LIFE = 1e-4f;
+    if (p.life < SHORTEST_LIFE) {
         return;
     }
     const Vec2 origin = emissionOrigin();

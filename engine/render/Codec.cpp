@@ -1,5 +1,9 @@
 #include "engine/render/Codec.h"
 
+#include "engine/render/Kernels.h"
+
+#include "engine/platform/AtomicFile.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -17,7 +21,10 @@ namespace {
 
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Larger pictures than this are refused rather than allocated (a broken header can claim anything).
-constexpr uint64_t MAX_PIXELS = 64u * 1024u * 1024u;
+bool usableSize(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           width * height <= MAX_PICTURE_PIXELS;
+}
 
 bool isPng(const uint8_t* data, size_t size) {
     return size >= sizeof(PNG_SIGNATURE) && std::memcmp(data, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0;
@@ -27,38 +34,57 @@ bool isJpeg(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
+// libpng allocates a chunk's claimed length before it reads the chunk: a 139-byte file whose
+// unknown chunk claims 1.9 GB gets 1.9 GB. Every chunk must fit in the bytes there are.
+Status checkPngChunks(const uint8_t* data, size_t size) {
+    size_t at = sizeof(PNG_SIGNATURE);
+    while (at + 8 <= size) {
+        const uint64_t length = (uint64_t{data[at]} << 24) | (uint64_t{data[at + 1]} << 16) |
+                                (uint64_t{data[at + 2]} << 8) | data[at + 3];
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        // Length, type, data, CRC.
+        const size_t left = at + 12 > size ? 0 : size - at - 12;
+        if (at + 12 > size || length > left) {
+            std::string shown;
+            for (char c : type) {
+                shown.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+            }
+            return Error{"broken PNG: chunk \"" + shown + "\" claims " + std::to_string(length) +
+                         " bytes, the file has " + std::to_string(left) + " left"};
+        }
+        at += 12 + static_cast<size_t>(length);
+        if (type == "IEND") {
+            break;
+        }
+    }
+    return Status::success();
+}
+
 // Memory order B, G, R, A is the little-endian uint32_t 0xAARRGGBB the images hold.
 Result<std::shared_ptr<Image>> decodePng(const uint8_t* data, size_t size) {
+    if (Status chunks = checkPngChunks(data, size); !chunks) {
+        return Error{chunks.error()};
+    }
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size)) {
         return Error{std::string("broken PNG: ") + png.message};
     }
-    if (static_cast<uint64_t>(png.width) * png.height > MAX_PIXELS) {
+    if (!usableSize(png.width, png.height)) {
         png_image_free(&png);
         return Error{"PNG too large"};
     }
     png.format = PNG_FORMAT_BGRA;
-    auto image = Image::create(static_cast<int>(png.width), static_cast<int>(png.height));
+    auto image = Image::createUnfilled(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image->pixels(), 0, nullptr)) {
         std::string message = std::string("broken PNG: ") + png.message;
         png_image_free(&png);
         return Error{message};
     }
-    uint32_t* p = image->pixels();
-    const size_t count = static_cast<size_t>(image->width()) * image->height();
-    uint32_t all = 0xff000000u;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = p[i];
-        all &= v;
-        const uint32_t a = v >> 24;
-        if (a != 255) {
-            p[i] = premultiply({static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                                static_cast<uint8_t>(v), static_cast<uint8_t>(a)});
-        }
-    }
-    image->setOpaqueHint((all >> 24) == 255);
+    const bool opaque =
+        kernels::premultiplyPixels(image->pixels(), static_cast<size_t>(image->width()) * image->height());
+    image->setOpaqueHint(opaque);
     return image;
 }
 
@@ -78,11 +104,11 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
         return fail("broken JPEG header");
     }
     if (width <= 0 || height <= 0 ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MAX_PIXELS) {
+        !usableSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
         tjDestroy(handle);
         return Error{"JPEG has an unusable size"};
     }
-    auto image = Image::create(width, height);
+    auto image = Image::createUnfilled(width, height);
     // A truncated stream only warns in the decoder; for us it is broken all the same.
     if (tjDecompress2(handle, data, static_cast<unsigned long>(size),
                       reinterpret_cast<unsigned char*>(image->pixels()), width, width * 4, height, TJPF_BGRA,
@@ -95,16 +121,8 @@ Result<std::shared_ptr<Image>> decodeJpeg(const uint8_t* data, size_t size) {
 }
 
 Status writeFile(const std::string& path, const void* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        return Error{"cannot write " + path};
-    }
-    return Status::success();
+    // Whole or not at all: a full disk must not leave half a picture over the old one.
+    return writeFileAtomically(path, data, size);
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -172,11 +190,20 @@ Result<std::shared_ptr<Image>> decodeImage(const uint8_t* data, size_t size) {
 }
 
 Result<std::shared_ptr<Image>> loadImage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return Error{"cannot open picture " + path};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a byte at a time through a stream iterator costs as much as decoding.
+    const std::streamoff length = in.tellg();
+    if (length < 0) {
+        return Error{"cannot read picture " + path};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        return Error{"cannot read picture " + path};
+    }
     auto decoded = decodeImage(bytes.data(), bytes.size());
     if (!decoded) {
         return Error{decoded.error() + " in " + path};
@@ -219,30 +246,41 @@ Status savePng(const Image& image, const std::string& path) {
     return writeFile(path, encoded.data(), size);
 }
 
+Result<std::vector<uint8_t>> encodeJpeg(const Image& image, int quality) {
+    if (image.empty()) {
+        return Error{"cannot encode an empty picture"};
+    }
+    tjhandle handle = tjInitCompress();
+    if (!handle) {
+        return Error{"cannot start the JPEG encoder"};
+    }
+    // Into a buffer big enough for any quality, so the encoder never reallocates.
+    std::vector<uint8_t> out(tjBufSize(image.width(), image.height(), TJSAMP_420));
+    unsigned char* encoded = out.data();
+    unsigned long size = static_cast<unsigned long>(out.size());
+    // Premultiplied channels with alpha ignored are exactly the picture over black.
+    const int rc = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.pixels()), image.width(),
+                               image.width() * 4, image.height(), TJPF_BGRX, &encoded, &size, TJSAMP_420,
+                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT | TJFLAG_NOREALLOC);
+    if (rc != 0) {
+        std::string message = std::string("cannot encode JPEG: ") + tjGetErrorStr2(handle);
+        tjDestroy(handle);
+        return Error{message};
+    }
+    tjDestroy(handle);
+    out.resize(size);
+    return out;
+}
+
 Status saveJpeg(const Image& image, const std::string& path, int quality) {
     if (image.empty()) {
         return Error{"cannot save an empty picture as " + path};
     }
-    tjhandle handle = tjInitCompress();
-    if (!handle) {
-        return Error{"cannot start the JPEG encoder for " + path};
+    Result<std::vector<uint8_t>> encoded = encodeJpeg(image, quality);
+    if (!encoded) {
+        return Error{encoded.error() + " for " + path};
     }
-    unsigned char* encoded = nullptr;
-    unsigned long size = 0;
-    // Premultiplied channels with alpha ignored are exactly the picture over black.
-    const int rc = tjCompress2(handle, reinterpret_cast<const unsigned char*>(image.pixels()), image.width(),
-                               image.width() * 4, image.height(), TJPF_BGRX, &encoded, &size, TJSAMP_420,
-                               std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
-    if (rc != 0) {
-        std::string message = std::string("cannot encode JPEG ") + path + ": " + tjGetErrorStr2(handle);
-        tjFree(encoded);
-        tjDestroy(handle);
-        return Error{message};
-    }
-    Status written = writeFile(path, encoded, size);
-    tjFree(encoded);
-    tjDestroy(handle);
-    return written;
+    return writeFile(path, encoded.value().data(), encoded.value().size());
 }
 
 } // namespace sparkle

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sparkle {
 
@@ -18,5 +19,7 @@ Result<std::shared_ptr<Image>> decodeImage(const uint8_t* data, size_t size);
 Status savePng(const Image& image, const std::string& path);
 // Transparent pixels come out as if drawn over black. Quality runs from 1 to 100.
 Status saveJpeg(const Image& image, const std::string& path, int quality);
+// The same file's bytes, in memory.
+Result<std::vector<uint8_t>> encodeJpeg(const Image& image, int quality);
 
 } // namespace sparkle

@@ -1,5 +1,7 @@
 #include "engine/render/Compositor.h"
 
+#include "engine/render/Kernels.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ namespace sparkle {
 namespace {
 
 std::atomic<bool> fastPathsEnabled{true};
+std::atomic<bool> affineKernelEnabled{true};
 
 pixman_op_t operatorFor(BlendMode mode) {
     switch (mode) {
@@ -41,12 +44,16 @@ PixmanImage wrap(const uint32_t* base, int stridePixels, const IntRect& r) {
     return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height, first, stridePixels * 4));
 }
 
+// In 64 bits: a caller's rectangle may lie near the ends of int's range.
 IntRect intersect(const IntRect& a, const IntRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const int64_t x0 = std::max<int64_t>(a.x, b.x);
+    const int64_t y0 = std::max<int64_t>(a.y, b.y);
+    const int64_t x1 = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+    const int64_t y1 = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return {0, 0, 0, 0};
+    }
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 IntRect targetArea(const Image& target, const DrawOptions& options) {
@@ -86,7 +93,33 @@ struct Placement {
 // Far-away coordinates are clamped before they become ints; such draws miss every target anyway.
 int toPixel(float v) {
     constexpr float LIMIT = 1 << 24;
+    if (std::isnan(v)) {
+        return 0;
+    }
     return static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
+}
+
+// A transform the compositor can follow: finite, no larger than any picture or target could
+// need, with an inverse that pixman's 16.16 fixed-point numbers can hold. Anything else (a
+// size or position of 3e38 from a file) draws nothing rather than overflowing.
+bool usableTransform(const Affine& t) {
+    constexpr float FORWARD_LIMIT = 1 << 24;
+    constexpr float INVERSE_LIMIT = 32767;
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        if (!(std::fabs(v) <= FORWARD_LIMIT)) {
+            return false;
+        }
+    }
+    if (t.determinant() == 0) {
+        return false;
+    }
+    const Affine inverse = t.inverse();
+    for (float v : {inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty}) {
+        if (!(std::fabs(v) <= INVERSE_LIMIT)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Target pixels whose centres fall inside [min, max).
@@ -98,10 +131,8 @@ void centreSpan(float minimum, float maximum, int& first, int& count) {
 
 Placement place(const Affine& given, float width, float height, bool fast) {
     Placement placement;
-    for (float v : {given.a, given.b, given.c, given.d, given.tx, given.ty}) {
-        if (!std::isfinite(v)) {
-            return placement; // nothing to draw
-        }
+    if (!usableTransform(given)) {
+        return placement; // nothing to draw
     }
     Affine t = given;
     if (fast) {
@@ -260,6 +291,10 @@ void setCompositorFastPaths(bool enabled) {
     fastPathsEnabled.store(enabled);
 }
 
+void setCompositorAffineKernel(bool enabled) {
+    affineKernelEnabled.store(enabled);
+}
+
 void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
     const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
     const IntRect area = targetArea(target, options);
@@ -277,6 +312,33 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 
     const bool tinted = !isWhite(options.tint);
+    // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
+    // opacity and tint applied to each sample instead of to a copy of the source. Scaled ones
+    // that pixman would blend from a resampled scratch copy (particles: small, scaled, additive)
+    // go through it too, in one pass.
+    const bool turned = placement.shape == Shape::General && options.blend != BlendMode::MaskByDestination;
+    const bool scaledAddOrErase = placement.shape == Shape::AxisAligned &&
+                                  (options.blend == BlendMode::Additive || options.blend == BlendMode::Erase);
+    if (fast && (turned || scaledAddOrErase) && affineKernelEnabled.load(std::memory_order_relaxed)) {
+        kernels::AffineDraw draw;
+        draw.source = source.row(from.y) + from.x;
+        draw.sourceStride = source.stridePixels();
+        draw.sourceWidth = from.width;
+        draw.sourceHeight = from.height;
+        draw.inverse = placement.transform.inverse();
+        const auto opacity = options.opacity;
+        draw.factors[0] = static_cast<uint8_t>(multiplyChannel(options.tint.b, opacity));
+        draw.factors[1] = static_cast<uint8_t>(multiplyChannel(options.tint.g, opacity));
+        draw.factors[2] = static_cast<uint8_t>(multiplyChannel(options.tint.r, opacity));
+        draw.factors[3] = opacity;
+        draw.blend = options.blend == BlendMode::Normal     ? kernels::AffineBlend::Over
+                     : options.blend == BlendMode::Additive ? kernels::AffineBlend::Add
+                                                            : kernels::AffineBlend::OutReverse;
+        draw.padded = !turned;
+        if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+            return;
+        }
+    }
     const bool translated = placement.shape == Shape::Exact && placement.transform.isTranslationOnly();
     PixmanImage src = sourceView(source, from, options, tinted);
     const bool opacityMask = !tinted && options.opacity != 255;
@@ -285,17 +347,20 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         const pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(options.opacity * 257)};
         mask.reset(pixman_image_create_solid_fill(&alpha));
     }
-    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
-    if (!src || !dst || (opacityMask && !mask)) {
-        return;
-    }
-
     pixman_op_t op = operatorFor(options.blend);
     // An opaque picture at full opacity replaces what is under it: a plain copy. Only where it
     // covers its whole rectangle, so not when turned by an odd angle.
     if (fast && op == PIXMAN_OP_OVER && options.opacity == 255 && placement.shape != Shape::General &&
         source.isOpaque()) {
         op = PIXMAN_OP_SRC;
+    }
+    // A copy over the whole target makes a pending clear of it pointless.
+    if (op == PIXMAN_OP_SRC && changed == IntRect{0, 0, target.width(), target.height()}) {
+        target.discardDeferredFill();
+    }
+    PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
+    if (!src || !dst || (opacityMask && !mask)) {
+        return;
     }
 
     const int destX = changed.x - area.x;
@@ -450,6 +515,9 @@ void fillRect(Image& target, float width, float height, Color4B straightColor, c
     }
 
     if (fast && placement.shape != Shape::General && options.blend == BlendMode::Normal && color.a == 255) {
+        if (changed == IntRect{0, 0, target.width(), target.height()}) {
+            target.discardDeferredFill();
+        }
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
             uint32_t* row = target.row(y) + changed.x;
             std::fill(row, row + changed.width, premultiplied);

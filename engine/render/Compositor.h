@@ -70,5 +70,8 @@ void clear(Image& target, Color4B straightColor);
 
 // Benchmarks turn the fast paths off to measure what they save; drawing stays correct either way.
 void setCompositorFastPaths(bool enabled);
+// With the fast paths on, turned pictures go through our own filter; off, through pixman's, which
+// benchmarks and tests compare it with.
+void setCompositorAffineKernel(bool enabled);
 
 } // namespace sparkle

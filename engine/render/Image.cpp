@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/render/Kernels.h"
+
 #include <algorithm>
 
 namespace sparkle {
@@ -26,13 +28,24 @@ std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(width, height);
 }
 
+std::shared_ptr<Image> Image::createUnfilled(int width, int height) {
+    return std::shared_ptr<Image>(new Image(width, height, Unfilled{}));
+}
+
+Image::Image(int width, int height, Unfilled)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    opacity_.store(empty() ? Opaque : Unknown);
+}
+
 Image::Image(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {
     opacity_.store(empty() ? Opaque : Translucent);
 }
 
-Image::Image(const Image& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {
+Image::Image(const Image& other)
+    : width_(other.width_), height_(other.height_), pixels_((other.settle(), other.pixels_)) {
     opacity_.store(other.opacity_.load());
 }
 
@@ -50,6 +63,7 @@ uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
+    settle();
     return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
@@ -57,6 +71,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    settle();
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
     spansValid_.store(false);
     if (value >> 24 != 255) {
@@ -68,12 +83,33 @@ void Image::setPixel(int x, int y, uint32_t value) {
 }
 
 void Image::fill(uint32_t value) {
+    deferred_ = false;
     std::fill(pixels_.begin(), pixels_.end(), value);
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
 }
 
+void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
+    deferred_ = true;
+    deferredValue_ = value;
+    deferredEdgeRows_ = std::clamp(clearEdgeRows, 0, height_ / 2);
+    spansValid_.store(false);
+    opacity_.store((value >> 24 == 255 && deferredEdgeRows_ == 0) || empty() ? Opaque : Translucent);
+}
+
+void Image::applyDeferredFill() const {
+    deferred_ = false;
+    std::fill(pixels_.begin(), pixels_.end(), deferredValue_);
+    uint32_t* data = pixels_.data();
+    const size_t rowLength = static_cast<size_t>(width_);
+    for (int k = 0; k < deferredEdgeRows_; ++k) {
+        std::fill_n(data + rowLength * static_cast<size_t>(k), rowLength, 0u);
+        std::fill_n(data + rowLength * static_cast<size_t>(height_ - 1 - k), rowLength, 0u);
+    }
+}
+
 bool Image::isOpaque() const {
+    settle();
     uint8_t state = opacity_.load();
     if (state == Unknown) {
         uint32_t all = 0xff000000u;
@@ -87,6 +123,7 @@ bool Image::isOpaque() const {
 }
 
 std::vector<Image::ContentSpan> Image::contentSpans() const {
+    settle();
     std::lock_guard<std::mutex> lock(spansMutex_);
     if (!spansValid_.load()) {
         spans_.assign(static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS),
@@ -117,25 +154,8 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
 }
 
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold) {
-    const uint32_t* p = image.pixels();
-    const size_t total = static_cast<size_t>(image.width()) * static_cast<size_t>(image.height());
-    const int limit = threshold;
-    size_t count = 0;
-    size_t i = 0;
-    // Blocks of 256 with a small signed counter and compare: the shape the compiler vectorises.
-    constexpr size_t BLOCK = 256;
-    for (; i + BLOCK <= total; i += BLOCK) {
-        const uint32_t* block = p + i;
-        int blockCount = 0;
-        for (size_t j = 0; j < BLOCK; ++j) {
-            blockCount += static_cast<int>(block[j] >> 24) < limit;
-        }
-        count += static_cast<size_t>(blockCount);
-    }
-    for (; i < total; ++i) {
-        count += static_cast<int>(p[i] >> 24) < limit;
-    }
-    return count;
+    return kernels::countAlphaBelow(
+        image.pixels(), static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()), threshold);
 }
 
 } // namespace sparkle

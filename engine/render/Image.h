@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sparkle {
@@ -24,10 +25,17 @@ uint32_t premultiply(Color4B color);
 // Premultiplied pixel back to straight colour; a fully transparent pixel gives all zeros.
 Color4B unpremultiply(uint32_t pixel);
 
+// The largest picture a file may give: the game's own are at most 2048 on a side; a broken or
+// hostile header can claim anything, and 8192 x 8192 alone would take 256 MB.
+inline constexpr int MAX_PICTURE_SIDE = 4096;
+inline constexpr uint64_t MAX_PICTURE_PIXELS = uint64_t{MAX_PICTURE_SIDE} * MAX_PICTURE_SIDE / 2;
+
 class Image {
 public:
     // A transparent picture; a size below zero counts as zero.
     static std::shared_ptr<Image> create(int width, int height);
+    // Pixels left as the allocator gives them, for a decoder about to write every one.
+    static std::shared_ptr<Image> createUnfilled(int width, int height);
 
     Image(int width, int height);
     Image(const Image& other);
@@ -38,16 +46,30 @@ public:
     int stridePixels() const { return width_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
 
-    const uint32_t* pixels() const { return pixels_.data(); }
+    const uint32_t* pixels() const {
+        settle();
+        return pixels_.data();
+    }
     // Writing through the returned pointer may change opacity: the hint is recomputed on demand.
     uint32_t* pixels();
-    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const {
+        settle();
+        return pixels_.data() + static_cast<size_t>(y) * width_;
+    }
     uint32_t* row(int y);
 
     // Out-of-range reads give a transparent pixel and writes are ignored.
     uint32_t pixel(int x, int y) const;
     void setPixel(int x, int y, uint32_t value);
     void fill(uint32_t value);
+    // The same as fill(value), done at the first read or write of the pixels unless a draw that
+    // replaces every pixel comes first and calls discardDeferredFill(): a frame whose first draw
+    // is an opaque full-screen picture is then never cleared. With `clearEdgeRows`, that many
+    // rows at the top and at the bottom are left transparent instead, so that what a draw leaves
+    // uncovered there can be told from what it drew.
+    void fillDeferred(uint32_t value, int clearEdgeRows = 0);
+    bool hasDeferredFill() const { return deferred_; }
+    void discardDeferredFill() { deferred_ = false; }
 
     // True when every pixel has alpha 255: lets an unblended copy replace blending. Computed once
     // after a change, or set by a loader that knows (a JPEG is always opaque).
@@ -66,15 +88,39 @@ public:
 
 private:
     enum : uint8_t { Unknown, Opaque, Translucent };
+    struct Unfilled {};
+    Image(int width, int height, Unfilled);
 
+    // Default-initialises, so an unfilled picture costs no pass over its memory.
+    template <typename T> struct Allocator : std::allocator<T> {
+        template <typename U> struct rebind { using other = Allocator<U>; };
+        Allocator() = default;
+        template <typename U> Allocator(const Allocator<U>&) noexcept {}
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    void settle() const {
+        if (deferred_) {
+            applyDeferredFill();
+        }
+    }
+    void applyDeferredFill() const;
     void changed() {
+        settle();
         opacity_.store(Unknown);
         spansValid_.store(false);
     }
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // Mutable for the deferred fill, which const reads apply too.
+    mutable std::vector<uint32_t, Allocator<uint32_t>> pixels_;
+    mutable bool deferred_ = false;
+    mutable uint32_t deferredValue_ = 0;
+    mutable int deferredEdgeRows_ = 0;
     mutable std::atomic<uint8_t> opacity_{Unknown};
     mutable std::mutex spansMutex_;
     mutable std::vector<ContentSpan> spans_;
@@ -82,7 +128,7 @@ private:
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still
-// clear"): a branch-free blocked loop the compiler vectorises.
+// clear"): the widest vectors the processor has, several accumulators.
 size_t countPixelsWithAlphaBelow(const Image& image, uint8_t threshold);
 
 } // namespace sparkle

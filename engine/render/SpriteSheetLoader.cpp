@@ -39,7 +39,8 @@ Status addSpriteFramesWithFile(const std::string& plistName, const std::string& 
     const int imageWidth = texture->image->width();
     const int imageHeight = texture->image->height();
     for (const SpriteSheetFrame& frame : sheet.value().frames) {
-        if (frame.x + frame.width > imageWidth || frame.y + frame.height > imageHeight) {
+        // 64-bit sums: the frame's numbers come from a file.
+        if (int64_t{frame.x} + frame.width > imageWidth || int64_t{frame.y} + frame.height > imageHeight) {
             return failure("sprite sheet " + plistName + ": frame " + frame.name + " lies outside " +
                            picture);
         }

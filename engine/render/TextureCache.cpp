@@ -5,6 +5,13 @@
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <thread>
 #include <utility>
 
 namespace sparkle {
@@ -12,6 +19,12 @@ namespace sparkle {
 Size Texture::size() const {
     return image ? Size{static_cast<float>(image->width()), static_cast<float>(image->height())} : Size{};
 }
+
+namespace {
+size_t bytesOf(const Texture& texture) {
+    return texture.image ? static_cast<size_t>(texture.image->width()) * texture.image->height() * 4 : 0;
+}
+} // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
@@ -37,7 +50,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     if (auto found = textures_.find(path); found != textures_.end()) {
         return found->second;
     }
-    Result<std::shared_ptr<Image>> image = loadImage(path);
+    return keepLoaded(filename, path, loadImage(path));
+}
+
+std::shared_ptr<Texture> TextureCache::keepLoaded(const std::string& filename, const std::string& path,
+                                                  Result<std::shared_ptr<Image>> image) {
     if (!image) {
         log("cannot load image %s: %s", path.c_str(), image.error().c_str());
         return nullptr;
@@ -46,8 +63,70 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& filename) {
     texture->image = std::move(image.value());
     texture->key = path;
     texture->name = FileUtils::getInstance().nameInSearchPaths(filename);
-    textures_.emplace(path, texture);
+    const size_t size = bytesOf(*texture);
+    if (bytes_ + size > budget_) {
+        removeUnusedTextures();
+    }
+    if (bytes_ + size > budget_) {
+        log("cannot load image %s: the pictures in use already take %zu of %zu MB", path.c_str(),
+            bytes_ >> 20, budget_ >> 20);
+        return nullptr;
+    }
+    keep(path, texture);
     return texture;
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& filenames) {
+    struct Load {
+        std::string path;
+        std::optional<Result<std::shared_ptr<Image>>> image;
+    };
+    std::vector<Load> loads(filenames.size());
+    std::set<std::string> queued;
+    for (size_t i = 0; i < filenames.size(); ++i) {
+        // Missing, cached and repeated names go through addImage below, as one at a time would.
+        std::string path = FileUtils::getInstance().fullPathForFilename(filenames[i]);
+        if (!path.empty() && !textures_.count(path) && queued.insert(path).second) {
+            loads[i].path = std::move(path);
+        }
+    }
+    // Decoding is most of loading and needs nothing shared; a few threads are enough to hide it.
+    // Largest files first, so that a full-screen picture met last does not leave one thread
+    // working alone at the end.
+    std::vector<std::pair<uintmax_t, size_t>> order;
+    for (size_t i = 0; i < loads.size(); ++i) {
+        if (!loads[i].path.empty()) {
+            std::error_code error;
+            const uintmax_t size = std::filesystem::file_size(loads[i].path, error);
+            order.emplace_back(error ? 0 : size, i);
+        }
+    }
+    std::sort(order.begin(), order.end(), std::greater<>());
+    std::atomic<size_t> next{0};
+    auto decode = [&loads, &order, &next] {
+        for (size_t k = next++; k < order.size(); k = next++) {
+            Load& load = loads[order[k].second];
+            load.image = loadImage(load.path);
+        }
+    };
+    const size_t workers =
+        std::min<size_t>(queued.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) {
+        threads.emplace_back(decode);
+    }
+    decode();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    size_t loaded = 0;
+    for (size_t i = 0; i < filenames.size(); ++i) {
+        const auto texture = loads[i].image
+                                 ? keepLoaded(filenames[i], loads[i].path, std::move(*loads[i].image))
+                                 : addImage(filenames[i]);
+        loaded += texture != nullptr;
+    }
+    return loaded;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(std::shared_ptr<const Image> image, const std::string& key) {
@@ -60,7 +139,8 @@ std::shared_ptr<Texture> TextureCache::addImage(std::shared_ptr<const Image> ima
     auto texture = std::make_shared<Texture>();
     texture->image = std::move(image);
     texture->key = key;
-    textures_.emplace(key, texture);
+    // Made in code and already in memory: counted, never refused.
+    keep(key, texture);
     return texture;
 }
 
@@ -74,18 +154,32 @@ std::shared_ptr<Texture> TextureCache::textureForKey(const std::string& filename
     return nullptr;
 }
 
+void TextureCache::keep(const std::string& key, const std::shared_ptr<Texture>& texture) {
+    textures_.emplace(key, texture);
+    bytes_ += bytesOf(*texture);
+}
+
+void TextureCache::forget(std::map<std::string, std::shared_ptr<Texture>>::iterator at) {
+    bytes_ -= bytesOf(*at->second);
+    textures_.erase(at);
+}
+
 void TextureCache::removeTexture(const std::shared_ptr<Texture>& texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
-            textures_.erase(it);
+            forget(it);
             return;
         }
     }
 }
 
 void TextureCache::removeTextureForKey(const std::string& filenameOrKey) {
-    if (textures_.erase(filenameOrKey) == 0) {
-        textures_.erase(keyFor(filenameOrKey));
+    auto found = textures_.find(filenameOrKey);
+    if (found == textures_.end()) {
+        found = textures_.find(keyFor(filenameOrKey));
+    }
+    if (found != textures_.end()) {
+        forget(found);
     }
 }
 
@@ -93,7 +187,7 @@ void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         // One reference, the cache's own: no sprite, frame or caller shows it any more.
         if (it->second.use_count() == 1) {
-            it = textures_.erase(it);
+            forget(it++);
         } else {
             ++it;
         }
@@ -102,6 +196,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    bytes_ = 0;
 }
 
 } // namespace sparkle

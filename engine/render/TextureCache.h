@@ -2,11 +2,13 @@
 // Pictures loaded once by name and shared: every sprite showing "home/2.png" draws the same
 // Texture. The cache holds one reference; removeUnusedTextures drops those nobody else holds.
 
+#include "engine/base/Result.h"
 #include "engine/math/Geometry.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sparkle {
 
@@ -31,6 +33,10 @@ public:
     // Loads the picture found for `filename` through the search paths, or gives the one already
     // loaded from the same file. A missing or broken picture is logged with its path: null.
     std::shared_ptr<Texture> addImage(const std::string& filename);
+    // The same for each name, in order, with the decoding spread over a few threads: paths are
+    // looked up and textures cached on the calling thread, as addImage does, with the same logs.
+    // Gives how many of the names have a texture.
+    size_t addImages(const std::vector<std::string>& filenames);
     // A picture made in code, kept under `key` (a later call with the same key gives the first).
     std::shared_ptr<Texture> addImage(std::shared_ptr<const Image> image, const std::string& key);
     // The cached texture for a file name or key, without loading; null when not cached.
@@ -44,11 +50,28 @@ public:
 
     size_t textureCount() const { return textures_.size(); }
 
+    // Memory the cached pictures take, and the most they may take. A picture from a file that
+    // would go over the budget first makes the cache drop its unused textures; if that is not
+    // enough it is refused (logged), as a broken picture is. The game's whole tree takes about
+    // 210 MB, so the default leaves room for anything it does.
+    static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{512} * 1024 * 1024;
+    size_t bytesInUse() const { return bytes_; }
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    size_t budget() const { return budget_; }
+
 private:
     // The key a name is cached under: its full path when the file exists, else the name itself.
     std::string keyFor(const std::string& filenameOrKey) const;
 
+    // Caches a picture decoded from `path` (or logs why it cannot be).
+    std::shared_ptr<Texture> keepLoaded(const std::string& filename, const std::string& path,
+                                        Result<std::shared_ptr<Image>> image);
+    void keep(const std::string& key, const std::shared_ptr<Texture>& texture);
+    void forget(std::map<std::string, std::shared_ptr<Texture>>::iterator at);
+
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    size_t bytes_ = 0;
+    size_t budget_ = DEFAULT_BUDGET_BYTES;
 };
 
 } // namespace sparkle

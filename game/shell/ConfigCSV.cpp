@@ -56,29 +56,24 @@ std::optional<std::string> column(const ConfigCSV::Row& row, size_t oneBased) {
 } // namespace
 
 std::vector<std::string> ConfigCSV::splitLines(std::string_view text) {
-    std::string unified(text);
-    for (char& c : unified) {
-        if (c == '\r') {
-            c = '\n';
+    // CR counts as LF. Each pair of line feeds becomes one, scanning forward without overlap: so
+    // CR LF is one break, and an empty line between CR LF breaks survives while one between LFs
+    // vanishes. One pass over the text, no copies of it.
+    auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!isBreak(text[i])) {
+            current.push_back(text[i]);
+            continue;
         }
-    }
-    // Each pair of line feeds becomes one, scanning forward without overlap: so CR LF is one
-    // break, and an empty line between CR LF breaks survives while one between LFs vanishes.
-    std::string folded;
-    folded.reserve(unified.size());
-    for (size_t i = 0; i < unified.size(); ++i) {
-        folded.push_back(unified[i]);
-        if (unified[i] == '\n' && i + 1 < unified.size() && unified[i + 1] == '\n') {
+        lines.push_back(std::move(current));
+        current.clear();
+        if (i + 1 < text.size() && isBreak(text[i + 1])) {
             ++i;
         }
     }
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at = folded.find('\n'); at != std::string::npos; at = folded.find('\n', start)) {
-        lines.emplace_back(folded, start, at - start);
-        start = at + 1;
-    }
-    lines.emplace_back(folded, start);
+    lines.push_back(std::move(current));
     return lines;
 }
 
@@ -153,6 +148,14 @@ Result<ConfigCSV> ConfigCSV::createFromText(std::string_view text, const std::st
 
 Result<ConfigCSV> ConfigCSV::parse(std::string_view text, const std::string& csvfile, DeviceSelector selector,
                                    std::clock_t started) {
+    // Every empty field costs a string (32 bytes) however short the text, so a file of nothing
+    // but commas would take some 35 times its size: a configuration table is a few kilobytes,
+    // and one over a megabyte is refused before it is split.
+    if (text.size() > MAX_FILE_BYTES) {
+        return Error{"ConfigCSV: " + csvfile + " is " + std::to_string(text.size()) +
+                     " bytes, more than a configuration table may hold (" + std::to_string(MAX_FILE_BYTES) +
+                     ")"};
+    }
     ConfigCSV config(selector);
     config.lines_ = splitLines(text);
     cclog("total %d CSV lines in file %s", static_cast<int>(config.lines_.size()), csvfile.c_str());
@@ -162,10 +165,13 @@ Result<ConfigCSV> ConfigCSV::parse(std::string_view text, const std::string& csv
             return Error{"ConfigCSV: format error in " + csvfile + " line " + std::to_string(index + 1) +
                          ": " + fields.error()};
         }
-        Row row;
-        row.reserve(fields.value().size());
-        for (const std::string& field : fields.value()) {
-            row.emplace_back(trimmed(field));
+        // Trimmed in place: a copy of every field would double the peak.
+        Row row = std::move(fields).value();
+        for (std::string& field : row) {
+            const std::string_view kept = trimmed(field);
+            if (kept.size() != field.size()) {
+                field = std::string(kept);
+            }
         }
         config.keys_.push_back(row.empty() ? std::nullopt : std::optional<std::string>(row.front()));
         config.rows_.push_back(std::move(row));

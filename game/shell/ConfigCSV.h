@@ -64,6 +64,9 @@ public:
 
     bool ignoreHeader = true;
 
+    // The largest text `create` parses; a larger one is an error naming the file.
+    static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
+
     const std::vector<Row>& rows() const { return rows_; }
     const std::vector<std::optional<std::string>>& keys() const { return keys_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -55,7 +55,7 @@ UtilsServices utilsServicesFor(const HostContext& context) {
 
 } // namespace
 
-void runGame(const HostContext& context) {
+Status runGame(const HostContext& context) {
     Utils::configure(utilsServicesFor(context));
     // Headless device runs stand in for a real advertising service; everything else has the
     // placeholder that shows nothing.
@@ -63,7 +63,12 @@ void runGame(const HostContext& context) {
     AdsPopupManager::install(simulatedAds ? std::make_unique<SimulatedAdsPopupManager>() : nullptr);
     ParentalGate::requestedByHost = context.options.parentalGate;
     __G__initialiseGlobals(targetDeviceOf(context.options), createMoreGamesFeed);
-    runUnderTrackback([] { main(); });
+    // A start-up that stopped would leave a black screen behind: the host must end instead.
+    std::string reason;
+    if (!runUnderTrackback([] { main(); }, &reason)) {
+        return Error{"start-up failed: " + reason};
+    }
+    return Status::success();
 }
 
 } // namespace sparkle

@@ -6,6 +6,7 @@
 
 namespace sparkle {
 
-void runGame(const HostContext& context);
+// Fails when the start-up stopped on an error; the reason names the file and line at fault.
+Status runGame(const HostContext& context);
 
 } // namespace sparkle

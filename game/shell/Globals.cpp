@@ -60,7 +60,10 @@ void __G__initialiseGlobals(TargetDevice device, const std::function<void()>& cr
 
 void __G__setDesignResolutionSize(float width, float height) {
     Director& director = Director::instance();
-    director.setDesignResolutionSize(width, height, ResolutionPolicy::FixedWidth);
+    // Android takes the iPhone 5 design on every screen; on one shorter than that design the
+    // whole design is shown (bars at the sides), or the title and the next buttons would be cut.
+    director.setDesignResolutionSize(
+        width, height, __G__isAndroid ? ResolutionPolicy::ShowAll : ResolutionPolicy::FixedWidth);
     // Before a design resolution the visible area is the frame itself; from here on it is the
     // design width at the frame's proportions, and the scenes must see that area.
     __G__visibleSize = director.getVisibleSize();

@@ -89,18 +89,25 @@ void __G__TRACKBACK__(std::string_view message, const CallTrace& trace) {
     cclog("%s", kDashes);
 }
 
-bool runUnderTrackback(const std::function<void()>& body) {
+bool runUnderTrackback(const std::function<void()>& body, std::string* message) {
+    std::string text;
     try {
         body();
         return true;
     } catch (const GameError& error) {
-        __G__TRACKBACK__(error.what(), error.trace());
+        text = error.what();
+        __G__TRACKBACK__(text, error.trace());
     } catch (const std::exception& error) {
         // Raised by a library, not by the game: the place it came from is gone, so the trace
         // shows where it was caught.
-        __G__TRACKBACK__(error.what(), CallTrace::capture());
+        text = error.what();
+        __G__TRACKBACK__(text, CallTrace::capture());
     } catch (...) {
-        __G__TRACKBACK__("unknown error", CallTrace::capture());
+        text = "unknown error";
+        __G__TRACKBACK__(text, CallTrace::capture());
+    }
+    if (message) {
+        *message = text;
     }
     return false;
 }

@@ -32,7 +32,8 @@ private:
 // dashes again.
 void __G__TRACKBACK__(std::string_view message, const CallTrace& trace);
 
-// Runs `body`; whatever it throws goes to __G__TRACKBACK__. True when `body` ran to its end.
-bool runUnderTrackback(const std::function<void()>& body);
+// Runs `body`; whatever it throws goes to __G__TRACKBACK__. True when `body` ran to its end;
+// otherwise `message`, when given, receives the error's text.
+bool runUnderTrackback(const std::function<void()>& body, std::string* message = nullptr);
 
 } // namespace sparkle

@@ -6,21 +6,18 @@
 #include "game/shell/Geometry.h"
 #include "game/shell/Globals.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace sparkle {
 
 void __G__loadResources(const PreloadList& images, const PreloadList& sounds, const PreloadList& musics) {
-    const std::clock_t start = std::clock();
+    // Wall time: the decoding runs on several threads, whose processor time would add up.
+    const auto start = std::chrono::steady_clock::now();
     int imageCount = 0;
     int soundCount = 0;
     int musicCount = 0;
     if (images) {
-        for (const std::string& image : *images) {
-            if (TextureCache::getInstance().addImage(image)) {
-                ++imageCount;
-            }
-        }
+        imageCount = static_cast<int>(TextureCache::getInstance().addImages(*images));
     }
     AudioEngine& audio = AudioEngine::getInstance();
     if (sounds) {
@@ -35,7 +32,7 @@ void __G__loadResources(const PreloadList& images, const PreloadList& sounds, co
             audio.preloadBackgroundMusic(music);
         }
     }
-    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cclog("loaded %d images, %d sounds and %d musics in %.2f seconds", imageCount, soundCount, musicCount,
           seconds);
 }

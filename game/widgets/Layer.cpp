@@ -7,7 +7,9 @@
 #include "game/widgets/NativeHooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sparkle {
 
@@ -47,6 +49,11 @@ bool Layer::touchHit(float x, float y) {
         return false;
     }
     const Vec2 local = toWorld.inverse().apply({x, y});
+    // Not a number (a scale of NaN or beyond float's range): on no layer; every comparison
+    // below would be false and read as inside.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+        return false;
+    }
     if (local.x < left || local.x > left + width || local.y < bottom || local.y > bottom + height) {
         return false;
     }
@@ -104,7 +111,9 @@ bool Layer::onTouch(TouchPhase phase, float x, float y) {
 // MAX_TOUCH_PRIORITY and so stands first; later phases go to captured responders only, wherever
 // the finger is. A swallowing responder ends the walk; otherwise the layer's own handlers run.
 bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
-    if (__G__isAndroid && __G__isBackground) {
+    // In the background nothing new may act; an end or a cancel still closes the touch that
+    // began before, or this layer would refuse every later touch.
+    if (__G__isAndroid && __G__isBackground && !isEnd(phase)) {
         cclog("++++++ discard touch events when application is in background ++++++");
         return false;
     }
@@ -128,18 +137,15 @@ bool Layer::dispatchTouch(TouchPhase phase, float x, float y) {
     bool handled = false;
     const bool result = dispatchToResponders(phase, x, y, handled);
     if (handled) {
-        if (phase == TouchPhase::Began && !result) {
-            // Refused below: let go, so that the next touch reaches this layer again.
-            touchHasBegan = false;
+        if (phase == TouchPhase::Began) {
+            answerBegan(result);
         }
         return result;
     }
     switch (phase) {
     case TouchPhase::Began: {
         const bool accepted = onTouchBegan(x, y);
-        if (!accepted) {
-            touchHasBegan = false;
-        }
+        answerBegan(accepted);
         return accepted;
     }
     case TouchPhase::Moved:
@@ -176,9 +182,17 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
             continue;
         }
         const bool result = responder->onTouch(phase, x, y);
-        if (isEnd(phase) || (phase == TouchPhase::Began && !result)) {
-            // A refused "began" also gives the priority back: no end will come for it.
+        if (isEnd(phase)) {
             responder->setTouchPriority(responder->oldTouchPriority.value_or(0));
+        } else if (phase == TouchPhase::Began && !result) {
+            if (responder->swallowTouch) {
+                // The refusal ends the dispatch: no end will come for it.
+                responder->settleRefusal(false);
+            } else {
+                // The walk goes on: whether the touch is taken is known only once this layer
+                // (or a dispatcher above it) has answered.
+                pendingRefusers_.push_back(responder);
+            }
         }
         if (responder->swallowTouch) {
             handled = true;
@@ -186,6 +200,37 @@ bool Layer::dispatchToResponders(TouchPhase phase, float x, float y, bool& handl
         }
     }
     return false;
+}
+
+// A "began" this layer answered. Taken: the non-swallowing responders that refused it stay
+// captured and get the rest of the touch. Refused: a dispatcher above may still take it and
+// settles this layer (and so its refusers) then; without one, no end will come.
+void Layer::answerBegan(bool taken) {
+    if (taken) {
+        for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+            refuser->settleRefusal(true);
+        }
+        return;
+    }
+    // Refused: let go, so that the next touch reaches this layer again.
+    touchHasBegan = false;
+    if (touchDispatcher.expired()) {
+        for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+            refuser->settleRefusal(false);
+        }
+    }
+}
+
+void Layer::settleRefusal(bool taken) {
+    if (taken) {
+        // Still captured: its own dispatch must let the moves and the end through.
+        touchHasBegan = true;
+    } else {
+        setTouchPriority(oldTouchPriority.value_or(0));
+    }
+    for (const auto& refuser : std::exchange(pendingRefusers_, {})) {
+        refuser->settleRefusal(taken);
+    }
 }
 
 void Layer::purgeExpiredResponders() {

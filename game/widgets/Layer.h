@@ -130,8 +130,15 @@ public:
 private:
     bool dispatchToResponders(TouchPhase phase, float x, float y, bool& handled);
     void purgeExpiredResponders();
+    void answerBegan(bool taken);
+    // For a responder that refused "began": kept captured when the touch was taken after all,
+    // else given its priority back; the same for the responders that refused it below.
+    void settleRefusal(bool taken);
 
     int touchPriority_ = 0;
+    // Non-swallowing responders that refused the current "began", until it is known whether the
+    // touch was taken.
+    std::vector<std::shared_ptr<Layer>> pendingRefusers_;
 };
 
 // Reads a value of one kind out of an attribute, with the numeric kinds converted.

@@ -3,7 +3,7 @@
 namespace sparkle {
 
 #ifdef SPARKLE_WITH_GAME
-void runGame(const HostContext& context);
+Status runGame(const HostContext& context);
 GameEntry linkedGameEntry() {
     return &runGame;
 }

@@ -75,7 +75,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
         };
 
         if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
-            name == "-h" || name == "--demo-feed" || name == "--parental-gate" || name == "--version") {
+            name == "-h" || name == "--demo-feed" || name == "--parental-gate" || name == "--version" ||
+            name == "--draw-every-frame") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -91,6 +92,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.parentalGate = true;
             } else if (name == "--version") {
                 options.version = true;
+            } else if (name == "--draw-every-frame") {
+                options.drawEveryFrame = true;
             } else {
                 options.help = true;
             }
@@ -99,7 +102,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
 
         static constexpr std::string_view VALUE_OPTIONS[] = {
             "--device", "--platform", "--assets", "--writable", "--script", "--screenshots",
-            "--events", "--seconds",  "--seed",   "--feed-url", "--album"};
+            "--events", "--seconds",  "--seed",   "--feed-url", "--album",  "--monkey"};
         bool known = false;
         for (std::string_view option : VALUE_OPTIONS) {
             known = known || option == name;
@@ -154,6 +157,13 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 return Error{"--seed needs a whole number, 0 or more, got '" + v + "'"};
             }
             options.seed = seed;
+        } else if (name == "--monkey") {
+            uint64_t events = 0;
+            auto [rest, error] = std::from_chars(v.data(), v.data() + v.size(), events);
+            if (error != std::errc() || rest != v.data() + v.size()) {
+                return Error{"--monkey needs a whole number of events, 0 or more, got '" + v + "'"};
+            }
+            options.monkey = events;
         }
     }
 
@@ -190,6 +200,10 @@ std::string hostUsage(const std::string& program) {
            "  --seconds N              run this long when there is no script\n"
            "  --seed N                 seed of the generator every random choice draws from\n"
            "                           (headless runs default to 1, so each run repeats the last)\n"
+           "  --draw-every-frame       headless: draw every frame, as the window does, so that timing\n"
+           "                           the whole run measures the drawing too\n"
+           "  --monkey N               headless: then play N random events, checking after each that\n"
+           "                           touches still reach the scene (replayed from --seed)\n"
            "  --feed-url URL           address of the more-games feed, with its query part (default: none)\n"
            "  --demo-feed              serve the sample more-games feed on this machine and use it\n"
            "  --parental-gate          ask a grown-up's sum before any link leaves the game\n"

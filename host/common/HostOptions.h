@@ -21,6 +21,8 @@ struct HostOptions {
     bool demo = false;
     HostDevice device = HostDevice::IPhone5;
     bool landscape = false;
+    // Headless: draw a frame on every tick, as the window does, not only for screenshots.
+    bool drawEveryFrame = false;
     HostPlatform platform = HostPlatform::Desktop;
     std::string assets;   // resource root
     std::string writable; // writable directory
@@ -29,6 +31,8 @@ struct HostOptions {
     std::string events;
     std::optional<double> seconds;
     std::optional<uint64_t> seed;
+    // Headless: this many random events after the script (host/headless/Monkey.h).
+    std::optional<uint64_t> monkey;
     // The more-games feed's address; empty: no feed.
     std::string feedURL;
     // Serve the sample feed on loopback and use it instead of feedURL.

@@ -183,7 +183,13 @@ private:
 // events; those copies are dropped so that one contact is one finger.
 class TouchInput {
 public:
-    explicit TouchInput(Director& director) : director_(director) {}
+    explicit TouchInput(Director& director) : director_(director) {
+        // Lets the director tell a second finger from a touch whose end was lost.
+        director_.setTouchIsDown([](int id) { return isDown(id); });
+    }
+    ~TouchInput() { director_.setTouchIsDown(nullptr); }
+    TouchInput(const TouchInput&) = delete;
+    TouchInput& operator=(const TouchInput&) = delete;
 
     void handle(const SDL_Event& event, const Window& window) {
         const Size visible = director_.getVisibleSize();
@@ -248,6 +254,22 @@ public:
     }
 
 private:
+    static bool isDown(int id) {
+        if (id == MOUSE_TOUCH_ID) {
+            return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        }
+        for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
+            const SDL_TouchID touchDevice = SDL_GetTouchDevice(device);
+            for (int index = 0; index < SDL_GetNumTouchFingers(touchDevice); ++index) {
+                const SDL_Finger* finger = SDL_GetTouchFinger(touchDevice, index);
+                if (finger && static_cast<int>(finger->id & 0x3fffffff) + 1 == id) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     static Vec2 windowPoint(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
     void deliver(TouchPhase phase, Vec2 world, int id) {
@@ -354,7 +376,13 @@ int DesktopRunner::run(GameEntry entry) {
     messageBoxes->setWindow(window.sdlWindow());
     const HostContext context{launchOptionsOf(options_), director, application, messageBoxes};
     if (entry && !options_.demo) {
-        entry(context);
+        if (Status started = entry(context); !started) {
+            std::fprintf(stderr, "sparkle-salon: %s\n", started.error().c_str());
+            EventTrace::close();
+            AudioEngine::getInstance().setBackend(nullptr);
+            SDL_Quit();
+            return 1;
+        }
     } else {
         runDemoScene(director);
     }

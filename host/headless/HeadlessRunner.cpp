@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
+#include "host/headless/Monkey.h"
 #include "host/headless/SceneDump.h"
 
 #include <cmath>
@@ -157,6 +158,8 @@ int HeadlessRunner::run(GameEntry entry) {
         wait.kind = ScriptCommandKind::Wait;
         wait.seconds = *options_.seconds;
         script = Script{{wait}};
+    } else if (options_.monkey) {
+        script = Script{};
     } else {
         const bool game = entry && !options_.demo;
         script = parseScript(game ? BUILT_IN_DEMO_SCRIPT : DEMO_SCENE_SCRIPT, "built-in demo");
@@ -171,13 +174,23 @@ int HeadlessRunner::run(GameEntry entry) {
     Application& application = Application::getInstance();
     const HostContext context{launchOptionsOf(options_), director, application};
     if (entry && !options_.demo) {
-        entry(context);
+        if (Status started = entry(context); !started) {
+            fail(started.error());
+            return 1;
+        }
     } else {
         runDemoScene(director);
     }
     application.finishLaunching();
 
-    return runScript(script.value()) ? 0 : 1;
+    if (!runScript(script.value())) {
+        return 1;
+    }
+    if (options_.monkey) {
+        return runMonkey(*options_.monkey, options_.seed.value_or(1),
+                         [this](int64_t n) { advanceFrames(n); });
+    }
+    return 0;
 }
 
 bool HeadlessRunner::runScript(const Script& script) {
@@ -198,6 +211,9 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
         // Nothing runs in the background: a device draws no frames there.
         if (!Application::getInstance().isInBackground()) {
             director.tick(HEADLESS_STEP);
+            if (options_.drawEveryFrame) {
+                director.renderFrame();
+            }
         }
     }
 }

@@ -124,6 +124,11 @@ struct LineParser {
             if (result.seconds < 0) {
                 return fail(std::string(command) + ": seconds must not be negative");
             }
+            if (result.seconds > MAX_SCRIPT_SECONDS) {
+                return fail(std::string(command) + ": seconds must be at most " +
+                            std::to_string(static_cast<long>(MAX_SCRIPT_SECONDS)) + ", got '" +
+                            std::string(arguments[index + 1]) + "'");
+            }
         }
         return true;
     }
@@ -147,6 +152,12 @@ struct LineParser {
             }
             if (result.seconds < 0) {
                 return fail("wait: seconds must not be negative");
+            }
+            // Beyond this the frame count would not fit (and would wait no frames at all).
+            if (result.seconds > MAX_SCRIPT_SECONDS) {
+                return fail("wait: seconds must be at most " +
+                            std::to_string(static_cast<long>(MAX_SCRIPT_SECONDS)) + ", got '" +
+                            std::string(arguments[0]) + "'");
             }
             return true;
         }

@@ -62,6 +62,8 @@ struct Script {
 
 inline constexpr int DRAG_DEFAULT_STEPS = 10;
 inline constexpr double DRAG_DEFAULT_SECONDS = 0.25;
+// The longest `wait` (and drag): as many frames as `frames N` can count.
+inline constexpr double MAX_SCRIPT_SECONDS = 2147483647.0 / 60.0;
 
 // Errors read "SOURCE:LINE: what went wrong".
 Result<Script> parseScript(std::string_view text, const std::string& sourceName);

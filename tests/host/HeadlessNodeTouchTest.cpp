@@ -43,7 +43,7 @@ ToolRecord record;
 
 // A 60 x 120 tool centred at (200, 300) in the root's responders, its tip at its lower-left
 // corner, and a 40 x 40 target centred at (450, 800).
-void toolScene(const HostContext& context) {
+Status toolScene(const HostContext& context) {
     auto scene = Scene::create();
     scene->setName("tools");
     auto root = Layer::create();
@@ -63,6 +63,7 @@ void toolScene(const HostContext& context) {
     target->setPosition(450, 800);
     root->addChild(target, 0, 31);
     context.director.runWithScene(scene);
+    return {};
 }
 
 class HeadlessNodeTouchTest : public ::testing::Test {

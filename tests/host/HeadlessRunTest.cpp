@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,9 +42,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with the script text (when given) and the extra arguments.
-    RunResult run(const std::string& script, const std::string& arguments) {
-        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --demo --writable '" +
-                              (dir / "writable").string() + "' --assets '" + dir.string() + "'";
+    RunResult run(const std::string& script, const std::string& arguments, const char* what = "--demo") {
+        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless " + what +
+                              " --writable '" + (dir / "writable").string() + "' --assets '" + dir.string() +
+                              "'";
         if (!script.empty()) {
             std::ofstream(dir / "run.txt") << script;
             command += " --script '" + (dir / "run.txt").string() + "'";
@@ -103,6 +105,36 @@ TEST_F(HeadlessRunTest, ScriptedRunSavesScreenshotsAndTracesEvents) {
                                 "background\n"
                                 "foreground\n"
                                 "screenshot end.png\n");
+}
+
+// Drawing every frame (one kept frame buffer drawn over and over) must not change what a
+// screenshot shows.
+TEST_F(HeadlessRunTest, DrawingEveryFrameLeavesTheScreenshotsAsTheyWere) {
+    const std::string script = "frames 2\n"
+                               "down 100 200\n"
+                               "frames 3\n"
+                               "screenshot touch.png\n"
+                               "drag 100 200 500 900 4 0.1\n"
+                               "wait 0.5\n"
+                               "screenshot end.png\n";
+    for (const char* folder : {"plain", "every"}) {
+        const std::string extra = std::string(folder) == "every" ? " --draw-every-frame" : "";
+        RunResult result =
+            run(script, "--device iphone5 --screenshots '" + (dir / folder).string() + "'" + extra);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+    }
+    for (const char* shot : {"touch.png", "end.png"}) {
+        Result<std::shared_ptr<Image>> plain = loadImage((dir / "plain" / shot).string());
+        Result<std::shared_ptr<Image>> every = loadImage((dir / "every" / shot).string());
+        ASSERT_TRUE(plain.ok() && every.ok()) << shot;
+        ASSERT_EQ(plain.value()->width(), every.value()->width());
+        ASSERT_EQ(plain.value()->height(), every.value()->height());
+        EXPECT_TRUE(
+            std::equal(plain.value()->pixels(),
+                       plain.value()->pixels() + size_t(plain.value()->width()) * plain.value()->height(),
+                       every.value()->pixels()))
+            << shot;
+    }
 }
 
 TEST_F(HeadlessRunTest, ScriptsDumpTheSceneCheckItAndLeaveNotesInTheTrace) {
@@ -198,6 +230,17 @@ TEST_F(HeadlessRunTest, BrokenScriptsAndOptionsEndTheRunWithAMessage) {
         EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
         EXPECT_NE(result.errors.find("sparkle-salon: " + c.message), std::string::npos) << result.errors;
     }
+}
+
+TEST_F(HeadlessRunTest, AFailedStartUpEndsTheRunWithAStatusAndTheReason) {
+    // An unbalanced quote in the configuration stops the start-up: the run must not go on as a
+    // black screen that "succeeds".
+    fs::create_directories(dir / "assets");
+    std::ofstream(dir / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n\"broken,4\n";
+    RunResult result = run("frames 1\n", "--device iphone5", "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("sparkle-salon: start-up failed: "), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("app.csv line 3"), std::string::npos) << result.errors;
 }
 
 } // namespace

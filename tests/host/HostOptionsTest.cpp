@@ -30,25 +30,42 @@ TEST(HostOptions, DefaultsAreADesktopIPhone5WithTheGeneratedTree) {
 }
 
 TEST(HostOptions, EveryOptionIsRead) {
-    Result<HostOptions> options = parse({"--headless",    "--demo",
-                                         "--device",      "ipad",
-                                         "--landscape",   "--platform=ios",
-                                         "--assets",      "/a",
-                                         "--writable",    "/w",
-                                         "--script",      "s.txt",
-                                         "--screenshots", "/shots",
-                                         "--events",      "e.txt",
-                                         "--seconds",     "2.5",
-                                         "--seed",        "42",
-                                         "--feed-url",    "http://127.0.0.1/feed?a=1",
-                                         "--album",       "/pictures",
-                                         "--demo-feed",   "--parental-gate"});
+    Result<HostOptions> options = parse({"--headless",
+                                         "--demo",
+                                         "--device",
+                                         "ipad",
+                                         "--landscape",
+                                         "--platform=ios",
+                                         "--assets",
+                                         "/a",
+                                         "--writable",
+                                         "/w",
+                                         "--script",
+                                         "s.txt",
+                                         "--screenshots",
+                                         "/shots",
+                                         "--events",
+                                         "e.txt",
+                                         "--seconds",
+                                         "2.5",
+                                         "--seed",
+                                         "42",
+                                         "--feed-url",
+                                         "http://127.0.0.1/feed?a=1",
+                                         "--album",
+                                         "/pictures",
+                                         "--demo-feed",
+                                         "--parental-gate",
+                                         "--monkey",
+                                         "1000",
+                                         "--draw-every-frame"});
     ASSERT_TRUE(options.ok()) << options.error();
     const HostOptions& o = options.value();
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.device, HostDevice::IPad);
     EXPECT_TRUE(o.landscape);
+    EXPECT_TRUE(o.drawEveryFrame);
     EXPECT_EQ(o.platform, HostPlatform::IOS);
     EXPECT_EQ(o.assets, "/a");
     EXPECT_EQ(o.writable, "/w");
@@ -61,6 +78,7 @@ TEST(HostOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.album, "/pictures");
     EXPECT_TRUE(o.demoFeed);
     EXPECT_TRUE(o.parentalGate);
+    EXPECT_EQ(o.monkey, 1000u);
 }
 
 TEST(HostOptions, AndroidDeviceImpliesTheAndroidPlatformUnlessOneIsGiven) {
@@ -99,6 +117,7 @@ TEST(HostOptions, BadCommandLinesAreErrors) {
         {{"--seconds", "-1"}, "--seconds needs a number of seconds, 0 or more, got '-1'"},
         {{"--seconds", "soon"}, "--seconds needs a number of seconds, 0 or more, got 'soon'"},
         {{"--seed", "-3"}, "--seed needs a whole number, 0 or more, got '-3'"},
+        {{"--monkey", "many"}, "--monkey needs a whole number of events, 0 or more, got 'many'"},
         {{"--fast"}, "unknown option '--fast' (try --help)"},
         {{"game.txt"}, "unknown option 'game.txt' (try --help)"},
         {{"--headless=yes"}, "--headless takes no value"},

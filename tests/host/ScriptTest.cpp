@@ -105,6 +105,10 @@ TEST(Script, MalformedLinesAreReportedWithFileAndLine) {
         {"wait soon", "s.txt:1: wait: S is not a number: 'soon'"},
         {"wait -1", "s.txt:1: wait: seconds must not be negative"},
         {"wait nan", "s.txt:1: wait: S is not a number: 'nan'"},
+        // Too long for the frame counter: refused rather than waiting no frames at all.
+        {"wait 1e300", "s.txt:1: wait: seconds must be at most 35791394, got '1e300'"},
+        {"wait 35791395", "s.txt:1: wait: seconds must be at most 35791394, got '35791395'"},
+        {"drag 1 2 3 4 5 1e20", "s.txt:1: drag: seconds must be at most 35791394, got '1e20'"},
         {"frames 2.5", "s.txt:1: frames: N must be a whole number of frames, 0 or more: '2.5'"},
         {"frames -1", "s.txt:1: frames: N must be a whole number of frames, 0 or more: '-1'"},
         {"# ok\n\ntap 10", "s.txt:3: tap takes X Y, got 1 argument"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -37,7 +38,11 @@ public:
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock lock(mutex_);
+            ++slowArrivals_;
+            mostAtOnce_ = std::max(mostAtOnce_, ++slowAtOnce_);
+            arrived_.notify_all();
             released_.wait_for(lock, 20s, [this] { return isReleased_; });
+            --slowAtOnce_;
             response.set_content("late", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -57,6 +62,19 @@ public:
         isReleased_ = true;
         released_.notify_all();
     }
+    // Waits until `count` requests for "/slow" have arrived.
+    bool waitForSlowArrivals(int count) {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, 20s, [this, count] { return slowArrivals_ >= count; });
+    }
+    int slowArrivals() {
+        std::lock_guard lock(mutex_);
+        return slowArrivals_;
+    }
+    int mostSlowAtOnce() {
+        std::lock_guard lock(mutex_);
+        return mostAtOnce_;
+    }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -67,7 +85,11 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable released_;
+    std::condition_variable arrived_;
     bool isReleased_ = false;
+    int slowArrivals_ = 0;
+    int slowAtOnce_ = 0;
+    int mostAtOnce_ = 0;
 };
 
 // Stands in for the director: tasks posted from workers run on the test's own thread.
@@ -305,6 +327,60 @@ TEST_F(HttpTest, AnswerWaitingInTheQueueIsDroppedWhenTheOwnerLeaves) {
     request.reset();
     queue.runPending();
     EXPECT_FALSE(answer.has_value());
+}
+
+TEST_F(HttpTest, AFewWorkersServeABurstOfRequestsInTurn) {
+    // Five slow requests on two workers: two reach the server, the rest wait in the queue, and
+    // all five are answered once the server lets go.
+    HttpSettings pool = settings();
+    pool.workerCount = 2;
+    HttpClient client(pool);
+    std::vector<std::optional<Answer>> answers(5);
+    std::vector<HttpRequest> requests;
+    for (auto& answer : answers) {
+        requests.push_back(client.get(server.url("/slow"), recordInto(answer)));
+    }
+    ASSERT_TRUE(server.waitForSlowArrivals(2));
+    server.release();
+    EXPECT_TRUE(queue.runUntil([&answers] {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a.has_value(); });
+    }));
+    for (const auto& answer : answers) {
+        EXPECT_EQ(answer.value_or(Answer{}).status, 200);
+    }
+    EXPECT_EQ(server.slowArrivals(), 5);
+    EXPECT_LE(server.mostSlowAtOnce(), 2);
+}
+
+TEST_F(HttpTest, AFullQueueRefusesTheRequest) {
+    HttpSettings small = settings();
+    small.workerCount = 1;
+    small.maxQueuedRequests = 1;
+    HttpClient client(small);
+    std::optional<Answer> running, waiting, refused;
+    HttpRequest first = client.get(server.url("/slow"), recordInto(running));
+    ASSERT_TRUE(server.waitForSlowArrivals(1)); // the worker is busy with it
+    HttpRequest second = client.get(server.url("/feed"), recordInto(waiting));
+    HttpRequest third = client.get(server.url("/feed"), recordInto(refused));
+    EXPECT_EQ(wait(refused).status, 0);
+    EXPECT_TRUE(logged("refused: 1 requests are already waiting"));
+    server.release();
+    EXPECT_EQ(wait(running).status, 200);
+    EXPECT_EQ(wait(waiting).status, 200);
+}
+
+TEST_F(HttpTest, TheLongestFileNamesDownload) {
+    // The temporary file's name does not grow with the file's.
+    HttpClient client(settings());
+    for (size_t length : {size_t(248), size_t(255)}) {
+        const std::string name = std::string(length - 4, 'i') + ".png";
+        std::optional<Answer> answer;
+        HttpRequest request = client.download(server.url("/icon.png"), directory, name, recordInto(answer));
+        const Answer got = wait(answer);
+        EXPECT_EQ(got.status, 200) << length;
+        EXPECT_EQ(directoryEntries(), std::vector<std::string>{name});
+        std::filesystem::remove(directory / name);
+    }
 }
 
 } // namespace

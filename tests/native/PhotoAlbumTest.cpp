@@ -1,8 +1,10 @@
 #include "native/PhotoAlbum.h"
 #include "engine/base/Log.h"
+#include "tests/engine/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
@@ -62,6 +64,25 @@ TEST_F(PhotoAlbumTest, AFileAlreadyHoldingTheNameIsKept) {
     ASSERT_TRUE(next.ok());
     EXPECT_NE(next.value(), taken);
     EXPECT_EQ(contentOf(taken), "someone else's");
+}
+
+TEST_F(PhotoAlbumTest, AFullDiskLeavesNoPartialPictureAndSaysWhy) {
+    std::ofstream(picture, std::ios::binary | std::ios::trunc) << std::string(64 * 1024, 'j');
+    PhotoAlbum album(root / "album", fixedClock);
+    ASSERT_TRUE(album.save(picture).ok()); // the album exists; its first picture stays
+    Result<std::filesystem::path> saved = Error{""};
+    {
+        FileSizeLimit disk(1000);
+        saved = album.save(picture);
+    }
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find(std::strerror(EFBIG)), std::string::npos) << saved.error();
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "album")) {
+        EXPECT_EQ(std::filesystem::file_size(entry.path()), 64u * 1024) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(PhotoAlbumTest, CallbackHearsSuccessOrFailure) {

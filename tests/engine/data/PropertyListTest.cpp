@@ -85,6 +85,10 @@ TEST(PropertyList, BraceStrings) {
     EXPECT_EQ(parsePointString("{3}"), std::nullopt);
     EXPECT_EQ(parsePointString("{a,4}"), std::nullopt);
     EXPECT_EQ(parseRectString("{{0,0},{1}}"), std::nullopt);
+    // These numbers become floats: beyond a float's range is no number at all.
+    EXPECT_EQ(parsePointString("{1e39,0}"), std::nullopt);
+    EXPECT_EQ(parseRectString("{{0,-1e300},{1,1}}"), std::nullopt);
+    EXPECT_EQ(parseColorString("{1,1,1,1e40}"), std::nullopt);
     const std::optional<Color4F> colour = parseColorString("{1,0.5,0,1}");
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->toColor4B(), (Color4B{255, 128, 0, 255}));

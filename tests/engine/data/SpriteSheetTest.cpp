@@ -35,10 +35,20 @@ TEST(SpriteSheet, ReadsFramesAndTheImageName) {
 }
 
 TEST(SpriteSheet, RejectsFramesWithoutAUsableRectangle) {
-    for (const char* rect : {"", "{{0,0},{0,10}}", "{{-1,0},{4,4}}", "{{0,0}}"}) {
+    // Numbers beyond any picture are refused before they become ints (3e9 would wrap into it).
+    for (const char* rect :
+         {"", "{{0,0},{0,10}}", "{{-1,0},{4,4}}", "{{0,0}}", "{{3e9,0},{4,4}}", "{{0,2147483647},{4,4}}",
+          "{{0,0},{3e9,4}}", "{{0,0},{4,1e38}}", "{{0,0},{0.2,4}}"}) {
         Result<SpriteSheet> sheet = parseSpriteSheet(
             sheetWith(std::string("<key>a</key><dict><key>rect</key><string>") + rect + "</string></dict>"));
         EXPECT_FALSE(sheet.ok()) << rect;
+    }
+    for (const char* extra :
+         {"<key>offset</key><string>{1e30,0}</string>", "<key>originalSize</key><string>{4,3e9}</string>"}) {
+        Result<SpriteSheet> sheet = parseSpriteSheet(
+            sheetWith(std::string("<key>a</key><dict><key>rect</key><string>{{0,0},{4,4}}</string>") + extra +
+                      "</dict>"));
+        EXPECT_FALSE(sheet.ok()) << extra;
     }
     EXPECT_FALSE(parseSpriteSheet("<plist version=\"1.0\"><dict/></plist>").ok());
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,39 @@ TEST_F(DirectorTest, LaterPhasesFollowOnlyAnAcceptedBegan) {
     EXPECT_EQ(journal, (Journal{"refusing:began@3"}));
 }
 
+TEST_F(DirectorTest, ABeganAfterALostEndCancelsTheStaleTouchFirst) {
+    // The held touch (id 1) never got its end. A "began" of the same finger, or of another while
+    // the host says the held one is up, cancels it and is delivered; while the held finger is
+    // still down another finger stays refused.
+    struct Case {
+        const char* name;
+        int nextId;
+        std::optional<bool> heldIsDown;
+        Journal expected;
+    };
+    const Journal recovered{"top:began@1", "top:cancelled@5", "top:began@5", "top:ended@6"};
+    for (const Case& c : {Case{"same finger, no host answer", 1, std::nullopt, recovered},
+                          Case{"same finger, host says down", 1, true, recovered},
+                          Case{"other finger, host says up", 2, false, recovered},
+                          Case{"other finger, host says down", 2, true, Journal{"top:began@1"}},
+                          Case{"other finger, no host answer", 2, std::nullopt, Journal{"top:began@1"}}}) {
+        SCOPED_TRACE(c.name);
+        Director::reset();
+        journal.clear();
+        auto scene = Scene::create();
+        scene->addChild(std::make_shared<TouchRoot>("top", journal, true));
+        director().runWithScene(scene);
+        if (c.heldIsDown) {
+            director().setTouchIsDown([&](int id) { return id == 1 && *c.heldIsDown; });
+        }
+        ASSERT_TRUE(director().handleTouch(TouchPhase::Began, {1, 0}, 1));
+        const bool delivered = c.expected.size() > 1;
+        EXPECT_EQ(director().handleTouch(TouchPhase::Began, {5, 0}, c.nextId), delivered);
+        EXPECT_EQ(director().handleTouch(TouchPhase::Ended, {6, 0}, c.nextId), delivered);
+        EXPECT_EQ(journal, c.expected);
+    }
+}
+
 TEST_F(DirectorTest, ASceneChangeDropsTheHeldTouch) {
     auto scene = Scene::create();
     scene->addChild(std::make_shared<TouchRoot>("old", journal, true));
@@ -276,6 +310,37 @@ TEST_F(DirectorTest, EdgeRowsABackgroundLeavesUncoveredShowItsEdgeInsteadOfBlack
             EXPECT_EQ(frame->pixel(0, y) >> 24, 0xffu) << c.name << ": row " << y << " is not opaque";
         }
     }
+}
+
+// The frame buffer is reused across frames: nothing of one frame may show in the next, and a
+// frame still held by its taker is never drawn over.
+TEST_F(DirectorTest, ReusedFrameShowsOnlyTheCurrentScene) {
+    director().setFrameSize({8, 4});
+    auto scene = Scene::create();
+    auto red = ColorLayer::create({255, 0, 0, 255});
+    red->setContentSize({4, 4});
+    scene->addChild(red);
+    director().runWithScene(scene);
+    auto held = director().renderFrame();
+    ASSERT_EQ(held->pixel(0, 0), 0xffff0000u);
+    ASSERT_EQ(held->pixel(7, 0), 0xff000000u);
+
+    red->setPosition({4, 0});
+    auto next = director().renderFrame();
+    EXPECT_NE(next.get(), held.get());
+    EXPECT_EQ(held->pixel(0, 0), 0xffff0000u);
+    EXPECT_EQ(next->pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(next->pixel(7, 0), 0xffff0000u);
+    const Image* buffer = next.get();
+    held.reset();
+    next.reset();
+
+    red->setPosition({2, 0});
+    auto reused = director().renderFrame();
+    EXPECT_EQ(reused.get(), buffer);
+    EXPECT_EQ(reused->pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(reused->pixel(2, 0), 0xffff0000u);
+    EXPECT_EQ(reused->pixel(7, 0), 0xff000000u);
 }
 
 TEST_F(DirectorTest, EachSceneThatStartsRunningIsTracedByName) {

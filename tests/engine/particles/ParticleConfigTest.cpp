@@ -58,6 +58,17 @@ TEST(ParticleConfig, BadValuesNameTheirKey) {
         {"<key>blendSource</key><string>two</string>", "blendSource"},
         {"<key>life</key><string>long</string>", "life"},
         {"<key>life</key><real>-2</real>", "life"},
+        // Numbers are checked before they are narrowed, and bounded so the particles' sums stay
+        // finite: a size of 3e38 would reach the compositor as not a number.
+        {"<key>maxParticles</key><real>1e300</real>", "maxParticles"},
+        {"<key>maxParticles</key><real>inf</real>", "maxParticles"},
+        {"<key>startSize</key><real>3e38</real>", "startSize"},
+        {"<key>endSizeVariance</key><real>1e10</real>", "endSizeVariance"},
+        {"<key>speed</key><real>1e300</real>", "speed"},
+        {"<key>gravity</key><string>{0,1e30}</string>", "gravity"},
+        {"<key>startSpin</key><real>-1e20</real>", "startSpin"},
+        {"<key>emissionRate</key><real>1e12</real>", "emissionRate"},
+        {"<key>duration</key><real>-5</real>", "duration"},
     };
     for (const auto& c : cases) {
         Result<ParticleConfig> config = parseParticleConfig(plist(c.body));

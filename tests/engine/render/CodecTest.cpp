@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace sparkle {
@@ -139,6 +140,62 @@ TEST_F(CodecTest, BrokenFilesGiveErrorsNamingThePath) {
         EXPECT_NE(loaded.error().find(path(c.name)), std::string::npos) << loaded.error();
     }
     EXPECT_FALSE(decodeImage(nullptr, 0).ok());
+}
+
+// The PNG with its header claiming another size (the IHDR chunk's CRC made to match).
+std::vector<uint8_t> withClaimedSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    auto put = [&png](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        }
+    };
+    put(16, width);
+    put(20, height);
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 12; i < 29; ++i) { // chunk type and data
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    put(29, ~crc);
+    return png;
+}
+
+TEST_F(CodecTest, PicturesLargerThanTheLimitAreRefusedBeforeTheyAreAllocated) {
+    ASSERT_TRUE(savePng(*sample(), path("good.png")).ok());
+    const auto png = read(path("good.png"));
+    for (auto [width, height] :
+         {std::pair{8192u, 8192u}, std::pair{4097u, 1u}, std::pair{1u, 100000u}, std::pair{4096u, 4096u}}) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height);
+        const auto claimed = withClaimedSize(png, width, height);
+        write(path("large.png"), claimed, claimed.size());
+        auto loaded = loadImage(path("large.png"));
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().find("too large"), std::string::npos) << loaded.error();
+    }
+    // The header patch itself is sound: the real size still loads.
+    const auto same = withClaimedSize(png, 5, 3);
+    write(path("same.png"), same, same.size());
+    EXPECT_TRUE(loadImage(path("same.png")).ok());
+}
+
+TEST_F(CodecTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsAllocated) {
+    // Found by fuzzing: a 3 x 2 picture whose palette chunk claims 0x73737373 bytes made
+    // the PNG reader allocate 1.9 GB for it.
+    auto image = loadImage(SPARKLE_FUZZ_CORPUS "/picture/regressions/palette-chunk-claims-1.9GB.png");
+    ASSERT_FALSE(image.ok());
+    EXPECT_NE(image.error().find("chunk \"sPLT\" claims 1936946035 bytes"), std::string::npos)
+        << image.error();
+    // Every cut of a sound picture inside a chunk is refused the same way, with no allocation.
+    ASSERT_TRUE(savePng(*sample(), path("good.png")).ok());
+    const auto png = read(path("good.png"));
+    for (size_t size : {size_t(20), size_t(30), png.size() - 1}) {
+        write(path("cut.png"), png, size);
+        auto cut = loadImage(path("cut.png"));
+        ASSERT_FALSE(cut.ok()) << size;
+        EXPECT_NE(cut.error().find("claims"), std::string::npos) << cut.error();
+    }
 }
 
 TEST_F(CodecTest, SavingWhereNothingCanBeWrittenFails) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -443,6 +447,177 @@ TEST(Compositor, ClearSetsEveryPixel) {
     EXPECT_EQ(target->pixel(2, 1), RED_HALF);
     clear(*target, {});
     EXPECT_EQ(target->pixel(1, 1), 0u);
+}
+
+// Premultiplied noise with clear, opaque and in-between pixels, so every filter weight shows.
+std::shared_ptr<Image> noise(int width, int height, uint32_t seed) {
+    auto image = Image::create(width, height);
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t kind = next() % 4;
+            const auto alpha = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : next());
+            image->setPixel(x, y, premultiply({uint8_t(next()), uint8_t(next()), uint8_t(next()), alpha}));
+        }
+    }
+    return image;
+}
+
+int largestChannelDifference(uint32_t a, uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        largest = std::max(largest, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    }
+    return largest;
+}
+
+// Our filter for turned (and scaled additive or erasing) pictures against pixman's on a table of
+// placements and looks: the same samples, weights, rounding and blending, so the same pixels.
+TEST(Compositor, OurFilterMatchesPixmans) {
+    const auto source = noise(40, 30, 7);
+    const IntRect part{3, 2, 31, 23}; // its neighbours must not bleed in
+    const auto background = noise(64, 56, 11);
+    struct Placement {
+        const char* name;
+        Affine transform;
+    };
+    auto turn = [](float degrees) { return Affine::rotationClockwiseDegrees(degrees); };
+    const Placement placements[] = {
+        {"30 degrees", Affine::translation(20.3f, 10.7f) * turn(30)},
+        {"45 degrees", Affine::translation(30, 4) * turn(-45)},
+        {"nearly square", Affine::translation(10.5f, 12.25f) * turn(0.4f)},
+        {"turned and grown", Affine::translation(32, 12) * turn(70) * Affine::scaling(1.7f, 1.3f)},
+        {"turned and shrunk", Affine::translation(20, 20) * turn(200) * Affine::scaling(0.35f, 0.6f)},
+        {"turned and mirrored", Affine::translation(40, 30) * turn(15) * Affine::scaling(-1.2f, 1)},
+        {"sheared", Affine{1, 0.3f, 0.6f, 1, 1.5f, 2}},
+        {"mostly outside", Affine::translation(-20, 40) * turn(120) * Affine::scaling(2, 2)},
+        {"magnified", Affine::translation(-30, -50) * turn(10) * Affine::scaling(6, 6)},
+        // Scaled only: drawn by our filter when additive or erasing, with the edges padded.
+        {"scaled up", Affine::translation(3.3f, 4.6f) * Affine::scaling(1.7f, 1.45f)},
+        {"scaled down", Affine::translation(20.5f, 30.2f) * Affine::scaling(0.45f, 0.3f)},
+        {"scaled and flipped", Affine::translation(50, 40) * Affine::scaling(-1.3f, -0.8f)},
+        {"scaled partly outside", Affine::translation(-10.7f, 40) * Affine::scaling(2.2f, 2.5f)},
+    };
+    struct Look {
+        const char* name;
+        uint8_t opacity;
+        Color3B tint;
+        BlendMode blend;
+        std::optional<IntRect> clip;
+    };
+    const Look looks[] = {
+        {"plain", 255, Color3B::white(), BlendMode::Normal, std::nullopt},
+        {"faded", 131, Color3B::white(), BlendMode::Normal, std::nullopt},
+        {"clipped", 255, Color3B::white(), BlendMode::Normal, IntRect{9, 7, 40, 40}},
+        {"additive", 200, Color3B::white(), BlendMode::Additive, std::nullopt},
+        {"erase", 255, Color3B::white(), BlendMode::Erase, std::nullopt},
+        {"dimmed", 255, Color3B{127, 127, 127}, BlendMode::Normal, std::nullopt},
+        {"tinted and faded", 90, Color3B{255, 60, 200}, BlendMode::Normal, IntRect{0, 20, 64, 25}},
+        {"tinted additive", 255, Color3B{30, 200, 255}, BlendMode::Additive, std::nullopt},
+    };
+    for (const Placement& placement : placements) {
+        for (const Look& look : looks) {
+            SCOPED_TRACE(std::string(placement.name) + ", " + look.name);
+            DrawOptions options;
+            options.transform = placement.transform;
+            options.opacity = look.opacity;
+            options.tint = look.tint;
+            options.blend = look.blend;
+            options.clip = look.clip;
+            Image ours(*background), pixmans(*background);
+            drawImage(ours, *source, part, options);
+            setCompositorAffineKernel(false);
+            drawImage(pixmans, *source, part, options);
+            setCompositorAffineKernel(true);
+            int worst = 0, changed = 0;
+            for (int y = 0; y < ours.height(); ++y) {
+                for (int x = 0; x < ours.width(); ++x) {
+                    worst = std::max(worst, largestChannelDifference(ours.pixel(x, y), pixmans.pixel(x, y)));
+                    changed += pixmans.pixel(x, y) != background->pixel(x, y);
+                }
+            }
+            EXPECT_EQ(worst, 0);
+            EXPECT_GT(changed, 0); // the placement really draws something
+        }
+    }
+}
+
+// A deferred clear must give the pixels an eager one gives, whatever the first draw is: only a
+// copy that replaces every pixel may skip it.
+TEST(Compositor, DeferredFillMatchesAnEagerFillUnderEveryFirstDraw) {
+    auto opaque = filled(4, 3, BLUE);
+    opaque->setOpaqueHint(true);
+    auto translucent = filled(4, 3, RED_HALF);
+    struct Case {
+        const char* name;
+        const Image* source;
+        DrawOptions options;
+        bool fill = false;
+    };
+    DrawOptions clipped = at(0, 0);
+    clipped.clip = IntRect{1, 1, 2, 1};
+    DrawOptions faded = at(0, 0);
+    faded.opacity = 100;
+    DrawOptions scaled;
+    scaled.transform = Affine::scaling(2, 2);
+    DrawOptions turned;
+    turned.transform = Affine::translation(2, -1) * Affine{0.8f, 0.6f, -0.6f, 0.8f, 0, 0};
+    const Case cases[] = {
+        {"opaque over all", opaque.get(), at(0, 0)},
+        {"opaque over part", opaque.get(), at(1, 0)},
+        {"opaque clipped", opaque.get(), clipped},
+        {"opaque faded", opaque.get(), faded},
+        {"opaque scaled over all", opaque.get(), scaled},
+        {"opaque turned", opaque.get(), turned},
+        {"translucent over all", translucent.get(), at(0, 0)},
+        {"fill over all", nullptr, at(0, 0), true},
+        {"fill over part", nullptr, at(1, 1), true},
+    };
+    for (bool fastPaths : {true, false}) {
+        setCompositorFastPaths(fastPaths);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fastPaths ? ", fast paths" : ", plain"));
+            auto eager = Image::create(4, 3);
+            eager->fill(GREEN_HALF);
+            auto deferred = Image::create(4, 3);
+            deferred->fill(WHITE); // what an earlier frame left
+            deferred->fillDeferred(GREEN_HALF);
+            for (Image* target : {eager.get(), deferred.get()}) {
+                if (c.fill) {
+                    fillRect(*target, 4, 3, {0, 0, 255, 255}, c.options);
+                } else {
+                    drawImage(*target, *c.source, {0, 0, 4, 3}, c.options);
+                }
+            }
+            EXPECT_EQ(picture(*deferred), picture(*eager));
+        }
+    }
+    setCompositorFastPaths(true);
+}
+
+TEST(Compositor, NumbersBeyondItsRangeDrawNothing) {
+    // A transform whose inverse pixman's fixed-point numbers cannot hold, one far beyond any
+    // target, and a source rectangle at the end of int's range: nothing is drawn, nothing wraps.
+    auto target = filled(4, 4, BLUE);
+    auto source = filled(4, 4, WHITE);
+    for (const Affine& transform :
+         {Affine{1e-6f, 0, 0, 1e-6f, 1, 1}, Affine{3e38f, 0, 0, 3e38f, 0, 0}, Affine{1, 0, 0, 1, 2e7f, 0},
+          Affine{0.5f, 0.5f, -0.5f, 0.5f, 1e5f, 1e5f}}) {
+        DrawOptions options;
+        options.transform = transform;
+        drawImage(*target, *source, {0, 0, 4, 4}, options);
+        drawImageMasked(*target, *source, {0, 0, 4, 4}, *source, transform, options);
+    }
+    drawImage(*target, *source, {std::numeric_limits<int>::max() - 1, 0, 10, 10}, DrawOptions{});
+    drawImage(*target, *source, {0, std::numeric_limits<int>::max(), 4, 4}, DrawOptions{});
+    DrawOptions clipped = at(0, 0);
+    clipped.clip = IntRect{std::numeric_limits<int>::max() - 2, 0, 100, 4};
+    drawImage(*target, *source, {0, 0, 4, 4}, clipped);
+    EXPECT_EQ(picture(*target), picture(*filled(4, 4, BLUE)));
 }
 
 TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {

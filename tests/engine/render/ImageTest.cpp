@@ -1,6 +1,10 @@
 #include "engine/render/Image.h"
+#include "engine/render/Kernels.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace sparkle {
 namespace {
@@ -74,6 +78,57 @@ TEST(Image, CountsPixelsWithAlphaBelowThreshold) {
     EXPECT_EQ(countPixelsWithAlphaBelow(*image, 0x41), clear + faint);
     EXPECT_EQ(countPixelsWithAlphaBelow(*image, 255), clear + faint);
     EXPECT_EQ(countPixelsWithAlphaBelow(*Image::create(0, 0), 10), 0u);
+}
+
+// Against a plain count, on sizes that end mid-vector and mid-block and alphas on both sides of
+// the sign bit of a lane.
+TEST(Image, AlphaCountMatchesAPlainCountOnEverySize) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{3, 5}, std::pair{33, 1}, std::pair{640, 113}}) {
+        auto image = Image::create(width, height);
+        const uint32_t alphas[] = {0x00, 0x40, 0x7f, 0x80, 0xfe, 0xff};
+        uint32_t* p = image->pixels();
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+            p[i] = alphas[(i * 7 + i / 5) % 6] << 24;
+        }
+        for (const int threshold : {0, 1, 0x41, 0x80, 0x81, 0xff}) {
+            size_t expected = 0;
+            for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+                expected += int(p[i] >> 24) < threshold;
+            }
+            EXPECT_EQ(countPixelsWithAlphaBelow(*image, uint8_t(threshold)), expected)
+                << width << "x" << height << " below " << threshold;
+        }
+    }
+}
+
+// The decoder's premultiplying pass against premultiply() on every alpha, with a length that
+// ends mid-vector; its opacity answer on opaque and almost opaque runs.
+TEST(Image, PremultiplyingPassMatchesPremultiply) {
+    std::vector<uint32_t> straight;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t c : {0u, 1u, 127u, 128u, 254u, 255u}) {
+            straight.push_back((a << 24) | (c << 16) | ((255 - c) << 8) | ((c * 7 + a) & 0xff));
+        }
+    }
+    straight.push_back(0x80ff00ffu);
+    std::vector<uint32_t> pixels = straight;
+    EXPECT_FALSE(kernels::premultiplyPixels(pixels.data(), pixels.size()));
+    for (size_t i = 0; i < straight.size(); ++i) {
+        const uint32_t v = straight[i];
+        ASSERT_EQ(pixels[i], premultiply({uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)}))
+            << i;
+    }
+    for (const size_t length : {size_t(1), size_t(37), size_t(64)}) {
+        std::vector<uint32_t> opaque(length, 0xff123456u);
+        EXPECT_TRUE(kernels::premultiplyPixels(opaque.data(), opaque.size())) << length;
+        EXPECT_EQ(opaque.back(), 0xff123456u);
+        for (const size_t at : {size_t(0), length - 1}) {
+            std::vector<uint32_t> almost(length, 0xff123456u);
+            almost[at] = 0xfe123456u;
+            EXPECT_FALSE(kernels::premultiplyPixels(almost.data(), almost.size())) << length << " " << at;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace sparkle {
 namespace {
@@ -76,6 +78,29 @@ TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsWhatOthersHold) {
     EXPECT_NE(cache.addImage("a.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, ABudgetDropsUnusedPicturesFirstAndThenRefuses) {
+    // a.png takes 3 x 2 x 4 = 24 bytes, b.png 4: a budget of 24 holds one of them.
+    cache.setBudget(24);
+    std::shared_ptr<Texture> a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.bytesInUse(), 24u);
+    {
+        LogCapture log;
+        EXPECT_EQ(cache.addImage("b.png"), nullptr); // a is still shown: b does not fit
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("cannot load image " + (root / "assets/iPhone/b.png").string()),
+                  std::string::npos)
+            << log.lines()[0];
+    }
+    EXPECT_EQ(cache.textureForKey("a.png"), a);
+    a.reset(); // nobody shows a any more: it makes room
+    EXPECT_NE(cache.addImage("b.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.bytesInUse(), 4u);
+    cache.removeTextureForKey("b.png");
+    EXPECT_EQ(cache.bytesInUse(), 0u);
+}
+
 TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedWithTheirPath) {
     struct Case {
         const char* name;
@@ -92,6 +117,67 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedWithTheirPath) {
         EXPECT_EQ(capture.lines()[0].rfind(c.logStart, 0), 0u) << capture.lines()[0];
     }
     EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+// Loading a list at once (decoded on several threads) must leave the cache, the logs and the
+// budget as loading the names one at a time does: many pictures, so the threads really share them.
+TEST_F(TextureCacheTest, ALoadedListEndsAsLoadingOneAtATime) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "many/" + std::to_string(i) + ".png";
+        fs::create_directories(root / "assets/iPhone/many");
+        auto picture = Image::create(5 + i, 3);
+        picture->fill(premultiply({uint8_t(10 * i), 20, 30, uint8_t(i % 2 ? 255 : 128)}));
+        ASSERT_TRUE(savePng(*picture, (root / "assets/iPhone" / name).string()).ok());
+        names.push_back(name);
+    }
+    for (const char* odd :
+         {"a.png", "missing.png", "broken.png", "many/3.png", "assets/iPhone/a.png", "b.png"}) {
+        names.insert(names.begin() + 5, odd);
+    }
+    // b.png's 4 bytes do not fit once everything else is in: refused, and logged, by either road.
+    size_t everything = 24; // a.png
+    for (int i = 0; i < 24; ++i) {
+        everything += size_t(5 + i) * 3 * 4;
+    }
+    struct Outcome {
+        std::vector<std::string> log;
+        std::vector<std::string> keys;
+        std::vector<uint32_t> corners;
+        size_t loaded = 0;
+        size_t bytes = 0;
+    };
+    auto load = [&](bool atOnce) {
+        Outcome outcome;
+        cache.removeAllTextures();
+        cache.setBudget(everything);
+        cache.addImage("b.png"); // cached by an earlier scene and shown no more
+        LogCapture capture;
+        if (atOnce) {
+            outcome.loaded = cache.addImages(names);
+        } else {
+            for (const auto& name : names) {
+                outcome.loaded += cache.addImage(name) != nullptr;
+            }
+        }
+        outcome.log = capture.lines();
+        for (const auto& name : names) {
+            auto texture = cache.textureForKey(name);
+            outcome.keys.push_back(texture ? texture->key : "-");
+            outcome.corners.push_back(texture ? texture->image->pixel(0, 0) : 0);
+        }
+        outcome.bytes = cache.bytesInUse();
+        return outcome;
+    };
+    const Outcome one = load(false), all = load(true);
+    EXPECT_EQ(all.log, one.log);
+    EXPECT_EQ(all.keys, one.keys);
+    EXPECT_EQ(all.corners, one.corners);
+    EXPECT_EQ(all.loaded, one.loaded);
+    EXPECT_EQ(all.bytes, one.bytes);
+    EXPECT_EQ(one.loaded, names.size() - 2); // missing.png and broken.png
+    EXPECT_EQ(one.log.size(), 2u);
+    cache.setBudget(TextureCache::DEFAULT_BUDGET_BYTES);
 }
 
 TEST_F(TextureCacheTest, RemovingByTextureOrNameOrAll) {

@@ -107,6 +107,20 @@ TEST(ConfigCSV, FormatErrorNamesFileAndLine) {
     EXPECT_NE(config.error().find("broken.csv line 2"), std::string::npos) << config.error();
 }
 
+TEST(ConfigCSV, ATableLargerThanAConfigurationIsRefusedBeforeItIsSplit) {
+    // Ten megabytes of commas would be ten million empty fields, some 700 MB.
+    CapturedLog log;
+    const std::string commas(10u << 20, ',');
+    Result<ConfigCSV> huge = ConfigCSV::createFromText(commas, "app.csv", kIphone5);
+    ASSERT_FALSE(huge.ok());
+    EXPECT_NE(huge.error().find("app.csv is 10485760 bytes"), std::string::npos) << huge.error();
+    // Up to the limit a file is read as before, however many fields its lines hold.
+    const std::string wide = "key," + std::string(ConfigCSV::MAX_FILE_BYTES - 4, ',');
+    Result<ConfigCSV> widest = ConfigCSV::createFromText(wide, "app.csv", kIphone5);
+    ASSERT_TRUE(widest.ok()) << widest.error();
+    EXPECT_EQ(widest.value().rows().front().size(), ConfigCSV::MAX_FILE_BYTES - 3);
+}
+
 TEST(ConfigCSV, UnreadableFileGivesAnEmptyReaderAndSaysSo) {
     CapturedLog log;
     Result<ConfigCSV> config = ConfigCSV::create(

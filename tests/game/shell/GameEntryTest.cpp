@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()).ok());
         Director::reset();
         Director::instance().setFrameSize(frameSizeInPixels(options.device, options.landscape));
-        runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
+        started =
+            runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
     }
     bool logged(const std::string& line) const {
         const auto& lines = log.lines();
@@ -54,6 +55,7 @@ protected:
 
     std::filesystem::path root;
     LogCapture log;
+    Status started;
 };
 
 TEST_F(GameEntryTest, DeviceAndPlatformChooseTheDeviceClass) {
@@ -82,6 +84,19 @@ TEST_F(GameEntryTest, DeviceAndPlatformChooseTheDeviceClass) {
         EXPECT_TRUE(logged(c.line));
         EXPECT_EQ(__G__AppStoreID, c.appStoreId);
     }
+}
+
+TEST_F(GameEntryTest, AStartUpThatStopsOnAnErrorFailsWithTheFileAndLine) {
+    HostOptions options;
+    options.headless = true;
+    run(options);
+    EXPECT_TRUE(started.ok()) << started.error();
+
+    std::ofstream(root / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\n\"appstore id,1,2,3\n";
+    run(options);
+    ASSERT_FALSE(started.ok());
+    EXPECT_NE(started.error().find("start-up failed: "), std::string::npos) << started.error();
+    EXPECT_NE(started.error().find("app.csv line 2"), std::string::npos) << started.error();
 }
 
 TEST_F(GameEntryTest, HeadlessStartWritesTheGeometryAndDeviceLinesFromTheCommandLine) {

@@ -73,6 +73,57 @@ TEST(Globals, DesignResolutionComputesTheCanvasFromTheDirectorsVisibleArea) {
     Director::reset();
 }
 
+TEST(Globals, AndroidShowsTheWholeDesignOnScreensShorterThanIt) {
+    // Screens shorter than 16:9 show the whole 640 x 1136 design, scaled to the height, so no
+    // button falls off the screen; 16:9 and taller keep the design width at the frame's shape.
+    struct Case {
+        Size frame;
+        Size visible;
+        Vec2 canvasOrigin;
+        float scaleFactor;
+    };
+    for (const Case& c : {Case{{1200, 1920}, {640, 1136}, {0, 0}, 1136.0f / 1920},             // 16:10
+                          Case{{1536, 2048}, {640, 1136}, {0, 0}, 1136.0f / 2048},             // 4:3
+                          Case{{720, 1280}, {640, 1137.78f}, {0, 0.89f}, 640.0f / 720},        // 16:9
+                          Case{{1080, 2400}, {640, 1422.22f}, {0, 143.11f}, 640.0f / 1080}}) { // 20:9
+        SCOPED_TRACE(::testing::Message() << c.frame.width << "x" << c.frame.height);
+        Director::reset();
+        Director::instance().setFrameSize(c.frame);
+        __G__initialiseGlobals(TargetDevice::Android);
+        __G__setDesignResolutionSize(640, 1136);
+        EXPECT_NEAR(__G__visibleSize.width, c.visible.width, 0.01f);
+        EXPECT_NEAR(__G__visibleSize.height, c.visible.height, 0.01f);
+        EXPECT_NEAR(__G__canvasOrigin.x, c.canvasOrigin.x, 0.01f);
+        EXPECT_NEAR(__G__canvasOrigin.y, c.canvasOrigin.y, 0.01f);
+        EXPECT_EQ(__G__canvasSize, Size(640, 1136));
+        EXPECT_NEAR(__G__canvasScaleFactor, c.scaleFactor, 0.0001f);
+    }
+    // Landscape: a 16:9 frame is a hair shorter than the 1136 x 640 design and keeps its numbers;
+    // a wider one shows the whole design.
+    struct LandscapeCase {
+        Size frame;
+        Size visible;
+    };
+    for (const LandscapeCase& c :
+         {LandscapeCase{{1920, 1080}, {1136, 639}}, LandscapeCase{{2400, 1080}, {1136, 640}}}) {
+        SCOPED_TRACE(::testing::Message() << c.frame.width << "x" << c.frame.height);
+        Director::reset();
+        Director::instance().setFrameSize(c.frame);
+        __G__initialiseGlobals(TargetDevice::Android);
+        __G__setDesignResolutionSize(1136, 640);
+        EXPECT_NEAR(__G__visibleSize.width, c.visible.width, 0.01f);
+        EXPECT_NEAR(__G__visibleSize.height, c.visible.height, 0.01f);
+        EXPECT_NEAR(__G__canvasSize.height, c.visible.height, 0.01f);
+    }
+    // Elsewhere a short frame still clips the canvas to the visible height.
+    Director::reset();
+    Director::instance().setFrameSize({1200, 1920});
+    __G__initialiseGlobals(TargetDevice::IPhone);
+    __G__setDesignResolutionSize(640, 1136);
+    EXPECT_EQ(__G__canvasSize, Size(640, 1024));
+    Director::reset();
+}
+
 TEST(Globals, ResetReleasesTheHandOverReferences) {
     // The slots only count references; a stand-in owner shows the count without a real layer.
     auto owner = std::make_shared<int>(0);

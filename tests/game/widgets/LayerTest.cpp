@@ -4,6 +4,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 
+#include <cmath>
+#include <limits>
+
 namespace sparkle::testing {
 namespace {
 
@@ -130,7 +133,7 @@ TEST_F(LayerTest, GlobalFlagWithoutStaleTouchIsClearedByTheNextEvent) {
     EXPECT_EQ(events, (Events{"A began"}));
 }
 
-TEST_F(LayerTest, AndroidInBackgroundDiscardsEveryEvent) {
+TEST_F(LayerTest, AndroidInBackgroundDiscardsNewTouches) {
     struct Case {
         bool android;
         bool background;
@@ -150,6 +153,107 @@ TEST_F(LayerTest, AndroidInBackgroundDiscardsEveryEvent) {
                                    ? std::vector<std::string>{"++++++ discard touch events when application "
                                                               "is in background ++++++"}
                                    : std::vector<std::string>{});
+    }
+}
+
+TEST_F(LayerTest, AndroidTouchEndingInTheBackgroundStillClosesIt) {
+    // Down on the scene, the game goes to the background, the finger lifts (or the system
+    // cancels it): the end closes the touch, so the player's touches work again in front.
+    __G__isAndroid = true;
+    for (TouchPhase end : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        SCOPED_TRACE(end == TouchPhase::Ended ? "ended" : "cancelled");
+        events.clear();
+        auto a = responder(root, {0, 0, 100, 100}, 10, "A");
+        ASSERT_TRUE(touch(TouchPhase::Began, 50, 50));
+        __G__isBackground = true;
+        touch(TouchPhase::Moved, 60, 60); // discarded
+        touch(end, 60, 60);
+        EXPECT_FALSE(touch(TouchPhase::Began, 50, 50)); // a tap in the background acts on nothing
+        touch(TouchPhase::Ended, 50, 50);
+        __G__isBackground = false;
+        EXPECT_FALSE(root->touchHasBegan);
+        EXPECT_EQ(a->getTouchPriority(), 10);
+        EXPECT_TRUE(touch(TouchPhase::Began, 50, 50));
+        touch(TouchPhase::Ended, 50, 50);
+        EXPECT_EQ(events, (Events{"A began", "A ended", "A tap", "A began", "A ended", "A tap"}));
+        root->removeFromTouchResponders(a);
+    }
+}
+
+TEST_F(LayerTest, RefusingNonSwallowerKeepsTheTouchWhenAnotherTakesIt) {
+    // R does not swallow and refuses "began". When the touch is taken after it (by a responder
+    // below or by the dispatcher itself), R stays captured and gets the moves, the end and the
+    // tap; when nobody takes it, R gets its priority back and nothing more.
+    struct Case {
+        const char* name;
+        bool belowTakes;
+        bool dispatcherTakes;
+        Events expected;
+    };
+    for (const Case& c :
+         {Case{"a responder below takes it", true, false,
+               Events{"R began", "B began", "R moved", "B moved", "R ended", "R tap", "B ended", "B tap"}},
+          Case{"the dispatcher takes it", false, true, Events{"R began", "R moved", "R ended", "R tap"}},
+          Case{"nobody takes it", false, false, Events{"R began"}}}) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        root->removeAllTouchResponders();
+        auto r = responder(root, {0, 0, 100, 100}, 10, "R");
+        r->swallowTouch = false;
+        r->touchBeganHandler = [this](Layer&, float, float) -> std::optional<bool> {
+            events.push_back("R began");
+            return false;
+        };
+        if (c.belowTakes) {
+            responder(root, {0, 0, 100, 100}, 1, "B");
+        }
+        root->touchBeganHandler = [&](Layer&, float, float) -> std::optional<bool> {
+            return c.dispatcherTakes;
+        };
+        const bool taken = c.belowTakes || c.dispatcherTakes;
+        EXPECT_EQ(touch(TouchPhase::Began, 50, 50), taken);
+        EXPECT_EQ(r->getTouchPriority(), taken ? MAX_TOUCH_PRIORITY : 10);
+        touch(TouchPhase::Moved, 200, 200);
+        touch(TouchPhase::Ended, 200, 200);
+        EXPECT_EQ(r->getTouchPriority(), 10);
+        EXPECT_FALSE(r->touchHasBegan);
+        EXPECT_EQ(events, c.expected);
+        // The next touch reaches R again.
+        events.clear();
+        touch(TouchPhase::Began, 50, 50);
+        EXPECT_EQ(events.front(), "R began");
+        touch(TouchPhase::Ended, 50, 50);
+    }
+}
+
+TEST_F(LayerTest, RefusersTwoLevelsDownKeepTheTouchADispatcherAboveTakes) {
+    // L (not swallowing) refuses and so does its own responder R (not swallowing either); the
+    // root takes the touch itself. Both stay captured and get the rest of it, innermost first.
+    // When the root refuses too, both get their priorities back and hear nothing more.
+    for (bool rootTakes : {true, false}) {
+        SCOPED_TRACE(rootTakes ? "the root takes it" : "nobody takes it");
+        events.clear();
+        root->removeAllTouchResponders();
+        auto l = responder(root, {0, 0, 100, 100}, 10, "L");
+        auto r = responder(l, {0, 0, 100, 100}, 5, "R");
+        for (const auto& [layer, name] : {std::pair{l, "L"}, std::pair{r, "R"}}) {
+            layer->swallowTouch = false;
+            layer->touchBeganHandler = [this, name = std::string(name)](Layer&, float,
+                                                                        float) -> std::optional<bool> {
+                events.push_back(name + " began");
+                return false;
+            };
+        }
+        root->touchBeganHandler = [&](Layer&, float, float) -> std::optional<bool> { return rootTakes; };
+        EXPECT_EQ(touch(TouchPhase::Began, 50, 50), rootTakes);
+        touch(TouchPhase::Moved, 60, 60);
+        touch(TouchPhase::Ended, 60, 60);
+        const Events taken{"R began", "L began", "R moved", "L moved",
+                           "R ended", "R tap",   "L ended", "L tap"};
+        EXPECT_EQ(events, rootTakes ? taken : (Events{"R began", "L began"}));
+        EXPECT_EQ(l->getTouchPriority(), 10);
+        EXPECT_EQ(r->getTouchPriority(), 5);
+        EXPECT_FALSE(l->touchHasBegan || r->touchHasBegan || root->touchHasBegan);
     }
 }
 
@@ -182,10 +286,14 @@ TEST_F(LayerTest, HitTestFollowsTheAncestorsTransforms) {
 
 TEST_F(LayerTest, LayerScaledToNothingIsNeverHit) {
     auto layer = responder(root, {100, 100, 50, 50}, 0, "L");
-    layer->setScale(0);
-    for (Vec2 point : {Vec2{0, 0}, Vec2{100, 100}, Vec2{125, 125}}) {
-        SCOPED_TRACE(::testing::Message() << point);
-        EXPECT_FALSE(layer->touchHit(point.x, point.y));
+    // Nothing, or a scale that is no number or too large to invert (every comparison with the
+    // point it gives is false, which must not read as "inside").
+    for (float scale : {0.0f, std::nanf(""), 3e38f, std::numeric_limits<float>::infinity()}) {
+        layer->setScale(scale);
+        for (Vec2 point : {Vec2{0, 0}, Vec2{100, 100}, Vec2{125, 125}}) {
+            SCOPED_TRACE(::testing::Message() << scale << " at " << point);
+            EXPECT_FALSE(layer->touchHit(point.x, point.y));
+        }
     }
     layer->setScale(1);
     EXPECT_TRUE(layer->touchHit(125, 125));
