@@ -119,7 +119,10 @@ void MoreGamesData::onFeed(long status, const std::string& header, const std::st
               limits_.maxFeedBytes);
         error_ = true;
     } else {
-        decode(body);
+        json_ = decodeFeed(body, limits_);
+        if (!json_) {
+            error_ = true;
+        }
     }
     if (!json_) {
         refreshing_ = false;
@@ -131,12 +134,11 @@ void MoreGamesData::onFeed(long status, const std::string& header, const std::st
 // The decoder resolves every escape itself: \u00e9 becomes C3 A9, a surrogate pair one code
 // point, and an escaped quote or backslash stays text. Rewriting the escapes before decoding
 // would turn \u0022 into a quote that ends the string.
-void MoreGamesData::decode(const std::string& body) {
-    if (nestingDepth(body) > limits_.maxDepth) {
-        cclog("More Games feed is nested deeper than %d levels.", limits_.maxDepth);
+std::unique_ptr<json> MoreGamesData::decodeFeed(const std::string& body, const MoreGamesLimits& limits) {
+    if (nestingDepth(body) > limits.maxDepth) {
+        cclog("More Games feed is nested deeper than %d levels.", limits.maxDepth);
         cclog("JSON data parse error.");
-        error_ = true;
-        return;
+        return nullptr;
     }
     json parsed;
     try {
@@ -147,18 +149,16 @@ void MoreGamesData::decode(const std::string& body) {
     }
     if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) {
         cclog("JSON data parse error.");
-        error_ = true;
-        return;
+        return nullptr;
     }
     const auto apps = parsed.is_object() ? parsed.find("apps") : parsed.end();
     if (apps == parsed.end() || !apps->is_array()) {
         cclog("More Games feed has no list of apps.");
-        error_ = true;
-        return;
+        return nullptr;
     }
-    if (apps->size() > limits_.maxApps) {
-        cclog("More Games feed lists %zu apps, only the first %zu are kept.", apps->size(), limits_.maxApps);
-        apps->erase(apps->begin() + static_cast<std::ptrdiff_t>(limits_.maxApps), apps->end());
+    if (apps->size() > limits.maxApps) {
+        cclog("More Games feed lists %zu apps, only the first %zu are kept.", apps->size(), limits.maxApps);
+        apps->erase(apps->begin() + static_cast<std::ptrdiff_t>(limits.maxApps), apps->end());
     }
     // Only the game names local files: a path the feed brought along would open any picture.
     for (json& record : *apps) {
@@ -166,7 +166,7 @@ void MoreGamesData::decode(const std::string& body) {
             record.erase("icon_file");
         }
     }
-    json_ = std::make_unique<json>(std::move(parsed));
+    return std::make_unique<json>(std::move(parsed));
 }
 
 // One icon at a time, in feed order, up to the end of the list or the first record without an
@@ -264,12 +264,17 @@ const nlohmann::json* MoreGamesData::getData() const {
 }
 
 std::vector<MoreGamesApp> MoreGamesData::apps() const {
-    std::vector<MoreGamesApp> result;
     const json* data = getData();
-    if (!data) {
+    return data ? appsOf(*data) : std::vector<MoreGamesApp>{};
+}
+
+std::vector<MoreGamesApp> MoreGamesData::appsOf(const json& feed) {
+    std::vector<MoreGamesApp> result;
+    const auto apps = feed.is_object() ? feed.find("apps") : feed.end();
+    if (apps == feed.end() || !apps->is_array()) {
         return result;
     }
-    for (const json& record : data->at("apps")) {
+    for (const json& record : *apps) {
         MoreGamesApp app;
         if (record.is_object()) {
             app.name = stringMember(record, "name");

@@ -61,10 +61,13 @@ public:
     static bool isWebAddress(const std::string& address);
     // The icon cache's file name for an address: everything after its last "/".
     static std::string iconFileName(const std::string& address);
+    // A feed's body decoded and trimmed to what the game keeps (logged and null when it is not a
+    // feed), and the app records read out of a decoded feed.
+    static std::unique_ptr<nlohmann::json> decodeFeed(const std::string& body, const MoreGamesLimits& limits);
+    static std::vector<MoreGamesApp> appsOf(const nlohmann::json& feed);
 
 private:
     void onFeed(long status, const std::string& header, const std::string& body);
-    void decode(const std::string& body);
     void fetchIcons(std::size_t index);
     void downloadIcon(const std::string& address, std::function<void(bool ok, const std::string& path)> done);
     void finish();
