@@ -1,6 +1,7 @@
 // The real program driven by scripts that address what is on screen instead of coordinates: the
 // same script on every device class, and the scene dumps checked against the screenshots.
 
+#include "ScenarioRun.h"
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 
@@ -22,23 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-using Lines = std::vector<std::string>;
-
-Lines readLines(const fs::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-Lines withPrefix(const Lines& lines, const std::string& prefix) {
-    Lines found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-}
+using scenario::Lines;
+using scenario::readLines;
+using scenario::withPrefix;
 
 struct Device {
     const char* name;

@@ -1,6 +1,7 @@
 // Runs the real program headless through the dress-up scene on the scenario scripts, and reads
 // its event trace, its log, its scene dumps and its screenshots.
 
+#include "ScenarioRun.h"
 #include "engine/render/Codec.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,10 @@
 namespace sparkle {
 namespace {
 
-using Lines = std::vector<std::string>;
+using scenario::countOf;
+using scenario::Lines;
+using scenario::withPrefix;
 using Json = nlohmann::json;
-
-Lines readLines(const std::filesystem::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-Lines withPrefix(const Lines& lines, const std::string& prefix) {
-    Lines found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-}
-
-long countOf(const Lines& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
 
 // The first node, in drawing order, that the test accepts.
 const Json* findNode(const Json& node, const std::function<bool(const Json&)>& accept) {
@@ -124,27 +107,16 @@ int channelDistance(uint32_t a, uint32_t b) {
     return d;
 }
 
-class DressScenarioTest : public testing::Test {
+class DressScenarioTest : public scenario::ScenarioRun {
 protected:
-    DressScenarioTest() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "dress-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~DressScenarioTest() override { std::filesystem::remove_all(dir); }
+    DressScenarioTest() : ScenarioRun("dress") {}
 
     // True when the program ran the whole script; its log, events, dumps and shots are kept.
     // `device` as the host names it; Android runs on its own platform, the others on iOS.
     bool run(const std::string& script, const std::string& device) {
         std::filesystem::remove_all(dir / "shots");
-        const std::string platform = device == "android" ? "" : " --platform ios";
-        const std::string command =
-            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless" + platform + " --device " + device +
-            " --script '" + SPARKLE_SCENARIOS + "/" + script + "' --writable '" +
-            (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() + "' --events '" +
-            (dir / "events.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        log = readLines(dir / "log.txt");
-        events = readLines(dir / "events.txt");
+        const std::string platform = device == "android" ? "" : "--platform ios ";
+        const int status = runProgram(script, platform + "--device " + device);
         if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
             ADD_FAILURE() << script << " on " << device << ": " << (log.empty() ? "" : log.back());
             return false;
@@ -160,10 +132,6 @@ protected:
         EXPECT_TRUE(image.ok()) << name;
         return image.ok() ? image.value() : Image::create(1, 1);
     }
-
-    std::filesystem::path dir;
-    Lines log;
-    Lines events;
 };
 
 TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStageOnEveryDevice) {

@@ -1,6 +1,7 @@
 // Runs the real program headless through the makeup scene on the scenario scripts, and reads its
 // event trace, its log and its screenshots.
 
+#include "ScenarioRun.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Codec.h"
 
@@ -21,27 +22,15 @@
 namespace sparkle {
 namespace {
 
-using Lines = std::vector<std::string>;
+using scenario::countOf;
+using scenario::Lines;
 using Json = nlohmann::json;
-
-Lines readLines(const std::filesystem::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The lines between the screenshot markers `from` and `to` (either may be empty: the start or end).
 Lines between(const Lines& lines, const std::string& from, const std::string& to) {
     auto begin = from.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), "screenshot " + from);
     auto end = to.empty() ? lines.end() : std::find(begin, lines.end(), "screenshot " + to);
     return Lines(begin, end);
-}
-
-long countOf(const Lines& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
 }
 
 const std::array<const char*, 7> kPraise = {
@@ -75,25 +64,12 @@ const Json* findNode(const Json& node, const std::string& className, int tag) {
     return nullptr;
 }
 
-class MakeupScenarioTest : public testing::Test {
+class MakeupScenarioTest : public scenario::ScenarioRun {
 protected:
-    MakeupScenarioTest() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "makeup-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~MakeupScenarioTest() override { std::filesystem::remove_all(dir); }
-
+    MakeupScenarioTest() : ScenarioRun("makeup") {}
     int run(const std::string& script, const std::string& arguments) {
         std::filesystem::remove_all(dir / "shots");
-        const std::string command =
-            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless " + arguments + " --script '" +
-            SPARKLE_SCENARIOS + "/" + script + "' --writable '" + (dir / "writable").string() +
-            "' --screenshots '" + (dir / "shots").string() + "' --events '" + (dir / "events.txt").string() +
-            "' > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        log = readLines(dir / "log.txt");
-        events = readLines(dir / "events.txt");
-        return status;
+        return runProgram(script, arguments);
     }
     Json dump(const std::string& name) const {
         std::ifstream in(dir / "shots" / name);
@@ -104,10 +80,6 @@ protected:
         EXPECT_TRUE(image.ok()) << name;
         return image.ok() ? image.value() : Image::create(1, 1);
     }
-
-    std::filesystem::path dir;
-    Lines log;
-    Lines events;
 };
 
 struct DeviceCase {

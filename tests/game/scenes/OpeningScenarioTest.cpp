@@ -1,5 +1,7 @@
 // Runs the real program headless on the scenario scripts and reads its log and event trace.
 
+#include "ScenarioRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,27 +15,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines readLines(const std::filesystem::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-Lines withPrefix(const Lines& lines, const std::string& prefix) {
-    Lines found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-}
-
-long countOf(const Lines& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
+using scenario::countOf;
+using scenario::Lines;
+using scenario::withPrefix;
 
 // Index of the first line equal to `line`, or the number of lines when there is none.
 long indexOf(const Lines& lines, const std::string& line) {
@@ -54,30 +38,9 @@ testing::AssertionResult inOrder(const Lines& lines, const Lines& expected) {
     return testing::AssertionFailure() << "missing, in order: " << expected[next];
 }
 
-class OpeningScenarioTest : public testing::Test {
+class OpeningScenarioTest : public scenario::ScenarioRun {
 protected:
-    OpeningScenarioTest() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "scenario-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~OpeningScenarioTest() override { std::filesystem::remove_all(dir); }
-
-    // The program's exit status; its log and events are read into `log` and `events`.
-    int run(const std::string& script, const std::string& arguments) {
-        const std::string command =
-            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless " + arguments + " --script '" +
-            SPARKLE_SCENARIOS + "/" + script + "' --writable '" + (dir / "writable").string() +
-            "' --screenshots '" + (dir / "shots").string() + "' --events '" + (dir / "events.txt").string() +
-            "' > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        log = readLines(dir / "log.txt");
-        events = readLines(dir / "events.txt");
-        return status;
-    }
-
-    std::filesystem::path dir;
-    Lines log;
-    Lines events;
+    int run(const std::string& script, const std::string& arguments) { return runProgram(script, arguments); }
 };
 
 TEST_F(OpeningScenarioTest, TheOpeningPlaysThroughOnEveryDeviceClass) {

@@ -2,6 +2,7 @@
 // class, the built-in demo and the show stage's own scripts, read back from the event trace, the
 // log, the album and the screenshots.
 
+#include "ScenarioRun.h"
 #include "engine/render/Codec.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +21,9 @@
 namespace sparkle {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines readLines(const std::filesystem::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-Lines withPrefix(const Lines& lines, const std::string& prefix) {
-    Lines found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-}
-
-long countOf(const Lines& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
+using scenario::countOf;
+using scenario::Lines;
+using scenario::withPrefix;
 
 // From the first `from` to the first `to` after it (the end when there is none).
 Lines between(const Lines& lines, const std::string& from, const std::string& to) {
@@ -97,30 +80,15 @@ struct Device {
 };
 const Device kDevices[] = {{"iphone4", 640, 960}, {"iphone5", 640, 1136}, {"ipad", 1536, 2048}};
 
-class PlayThroughScenarioTest : public testing::Test {
+class PlayThroughScenarioTest : public scenario::ScenarioRun {
 protected:
-    PlayThroughScenarioTest() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "play-through-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~PlayThroughScenarioTest() override { std::filesystem::remove_all(dir); }
+    PlayThroughScenarioTest() : ScenarioRun("play-through") {}
 
     // The program's exit status; `script` empty plays the built-in demo.
     int run(const std::string& script, const std::string& device) {
         std::filesystem::remove_all(dir / "writable");
         std::filesystem::remove_all(dir / "shots");
-        std::string command = std::string("'") + SPARKLE_SALON_PROGRAM +
-                              "' --headless --platform ios --device " + device + " --writable '" +
-                              (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() +
-                              "' --events '" + (dir / "events.txt").string() + "'";
-        if (!script.empty()) {
-            command += std::string(" --script '") + SPARKLE_SCENARIOS + "/" + script + "'";
-        }
-        command += " > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        log = readLines(dir / "log.txt");
-        events = readLines(dir / "events.txt");
-        return status;
+        return runProgram(script, "--platform ios --device " + device);
     }
 
     // The album's one picture, read back; its size is checked by the caller.
@@ -134,10 +102,6 @@ protected:
         EXPECT_TRUE(picture) << pictures.front();
         return picture ? picture.value() : nullptr;
     }
-
-    std::filesystem::path dir;
-    Lines log;
-    Lines events;
 };
 
 TEST_F(PlayThroughScenarioTest, TheWholeGamePlaysThroughOnEveryDeviceClass) {

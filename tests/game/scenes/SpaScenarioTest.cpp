@@ -1,6 +1,7 @@
 // Runs the real program headless on the spa's scenario scripts and reads its dumps, log and
 // event trace: which pictures show, which sounds play, which scenes come.
 
+#include "ScenarioRun.h"
 #include "tests/art/ArtPicture.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using scenario::countOf;
+using scenario::Lines;
 using Json = nlohmann::json;
-
-Lines readLines(const std::filesystem::path& path) {
-    Lines lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-long countOf(const Lines& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
 
 std::string effect(const std::string& sound) {
     return "effect \"" + sound + "\" loop=0";
@@ -162,30 +151,13 @@ private:
     std::vector<const Json*> nodes_;
 };
 
-class SpaScenarioTest : public testing::Test {
+class SpaScenarioTest : public scenario::ScenarioRun {
 protected:
-    SpaScenarioTest() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "spa-scenario-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~SpaScenarioTest() override { std::filesystem::remove_all(dir); }
-
+    SpaScenarioTest() : ScenarioRun("spa-scenario") {}
     int run(const std::string& script, const std::string& device = "iphone5") {
-        const std::string command =
-            std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --platform ios --device " + device +
-            " --script '" + SPARKLE_SCENARIOS + "/" + script + "' --writable '" +
-            (dir / "writable").string() + "' --screenshots '" + (dir / "shots").string() + "' --events '" +
-            (dir / "events.txt").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        log = readLines(dir / "log.txt");
-        events = readLines(dir / "events.txt");
-        return status;
+        return runProgram(script, "--platform ios --device " + device);
     }
     Dump dump(const std::string& name) const { return Dump(dir / "shots" / name); }
-
-    std::filesystem::path dir;
-    Lines log;
-    Lines events;
 };
 
 TEST_F(SpaScenarioTest, EveryToolDoesItsWorkWithItsSoundsAndDoneLeadsToTheMakeup) {
