@@ -599,7 +599,7 @@ TEST_F(SceneDressTest, TheMadeUpFaceLiesOnTheHeadAtTheHandOverScaleWithItsPaintI
         }
         EXPECT_FALSE(the(upper->getChildByTag(TAG_MAKEUP_TOWEL)).isVisible());
 
-        // The paint where the spec's numbers put it: model centre + model scale x (corner +
+        // The paint where the game's placement numbers put it: model centre + model scale x (corner +
         // hand-over scale x the face point - half the model).
         const placements::ModelFrame frameOfModel = placements::dressModel(deviceOf(device));
         const auto expectedWorld = [&](Vec2 facePoint) {
