@@ -24,6 +24,11 @@ Color4B unpremultiply(uint32_t pixel) {
             static_cast<uint8_t>(a)};
 }
 
+uint64_t Image::nextStamp() {
+    static std::atomic<uint64_t> counter{1};
+    return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(width, height);
 }
@@ -72,6 +77,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
         return;
     }
     settle();
+    stamp_ = nextStamp();
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
     spansValid_.store(false);
     if (value >> 24 != 255) {
@@ -84,6 +90,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
 
 void Image::fill(uint32_t value) {
     deferred_ = false;
+    stamp_ = nextStamp();
     std::fill(pixels_.begin(), pixels_.end(), value);
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
@@ -91,6 +98,7 @@ void Image::fill(uint32_t value) {
 
 void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
     deferred_ = true;
+    stamp_ = nextStamp();
     deferredValue_ = value;
     deferredEdgeRows_ = std::clamp(clearEdgeRows, 0, height_ / 2);
     spansValid_.store(false);

@@ -71,6 +71,10 @@ public:
     bool hasDeferredFill() const { return deferred_; }
     void discardDeferredFill() { deferred_ = false; }
 
+    // Different for every picture and after every change to its pixels, never reused: damage
+    // tracking tells by it whether a picture drawn again is the one drawn last frame.
+    uint64_t contentStamp() const { return stamp_; }
+
     // True when every pixel has alpha 255: lets an unblended copy replace blending. Computed once
     // after a change, or set by a loader that knows (a JPEG is always opaque).
     bool isOpaque() const;
@@ -108,8 +112,10 @@ private:
         }
     }
     void applyDeferredFill() const;
+    static uint64_t nextStamp();
     void changed() {
         settle();
+        stamp_ = nextStamp();
         opacity_.store(Unknown);
         spansValid_.store(false);
     }
@@ -125,6 +131,7 @@ private:
     mutable std::mutex spansMutex_;
     mutable std::vector<ContentSpan> spans_;
     mutable std::atomic<bool> spansValid_{false};
+    uint64_t stamp_ = nextStamp();
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still
