@@ -90,6 +90,52 @@ bool touches(const IntRect& a, const IntRect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
+// The same draw of the same picture whose content alone changed: the target pixels the changed
+// source pixels reach, or null when that is not known.
+std::optional<IntRect> changedPart(const DrawRecord& before, const DrawRecord& now) {
+    if (before.key != now.key || before.box != now.box || before.clipSensitive != now.clipSensitive ||
+        now.sourceId == 0 || before.sourceId != now.sourceId || !now.source) {
+        return std::nullopt;
+    }
+    const std::optional<IntRect> changed = now.source->changedSince(before.sourceStamp);
+    if (!changed) {
+        return std::nullopt;
+    }
+    const IntRect& from = now.sourceRect;
+    const int x0 = std::max(changed->x, from.x), y0 = std::max(changed->y, from.y);
+    const int x1 = std::min(changed->x + changed->width, from.x + from.width);
+    const int y1 = std::min(changed->y + changed->height, from.y + from.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return IntRect{};
+    }
+    // A filtered sample reaches a pixel beyond what it lands on: a pixel more on each side of the
+    // source, and the bounds rounded out with another.
+    const float left = float(x0 - from.x - 1), top = float(y0 - from.y - 1);
+    const float right = float(x1 - from.x + 1), bottom = float(y1 - from.y + 1);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const Vec2 corner : {Vec2{left, top}, Vec2{right, top}, Vec2{left, bottom}, Vec2{right, bottom}}) {
+        const Vec2 p = now.placement.apply(corner);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return std::nullopt;
+        }
+        minX = first ? p.x : std::min(minX, p.x);
+        minY = first ? p.y : std::min(minY, p.y);
+        maxX = first ? p.x : std::max(maxX, p.x);
+        maxY = first ? p.y : std::max(maxY, p.y);
+        first = false;
+    }
+    const auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const int bx0 = std::max(now.box.x, clampToInt(std::floor(minX)) - 1);
+    const int by0 = std::max(now.box.y, clampToInt(std::floor(minY)) - 1);
+    const int bx1 = std::min(now.box.x + now.box.width, clampToInt(std::ceil(maxX)) + 1);
+    const int by1 = std::min(now.box.y + now.box.height, clampToInt(std::ceil(maxY)) + 1);
+    if (bx1 <= bx0 || by1 <= by0) {
+        return IntRect{};
+    }
+    return IntRect{bx0, by0, bx1 - bx0, by1 - by0};
+}
+
 // Rectangles covering every pixel that a draw changing between the two frames may reach: a draw
 // whose record differs, or that only one frame has, marks both its old and its new area. Where
 // every draw reaching a pixel is the same, in the same order, the pixel comes out the same.
@@ -123,6 +169,12 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
     const size_t common = std::min(before.size(), now.size());
     for (size_t i = 0; i < common; ++i) {
         if (!(before[i] == now[i])) {
+            if (const std::optional<IntRect> part = changedPart(before[i], now[i])) {
+                if (!part->empty()) {
+                    add(*part);
+                }
+                continue;
+            }
             add(before[i].box);
             add(now[i].box);
         }

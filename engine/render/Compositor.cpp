@@ -84,6 +84,13 @@ public:
         }
     }
     void markClipSensitive() { record_.clipSensitive = true; }
+    void source(const Image& image, const IntRect& from, const Affine& placement) {
+        record_.sourceId = image.identity();
+        record_.sourceStamp = image.contentStamp();
+        record_.source = &image;
+        record_.sourceRect = from;
+        record_.placement = placement;
+    }
     void put(const DrawOptions& options) {
         put(options.transform);
         put(uint32_t{options.opacity} | uint32_t{options.tint.r} << 8 | uint32_t{options.tint.g} << 16 |
@@ -96,6 +103,18 @@ public:
 private:
     DrawRecord& record_;
     size_t next_ = 0;
+};
+
+// Tells the target which of its pixels the draw may change, for damage tracking downstream.
+class ChangingArea {
+public:
+    ChangingArea(Image& target, const IntRect& area) : target_(target) { target_.beginChange(area); }
+    ~ChangingArea() { target_.endChange(); }
+    ChangingArea(const ChangingArea&) = delete;
+    ChangingArea& operator=(const ChangingArea&) = delete;
+
+private:
+    Image& target_;
 };
 
 // True when the draw is only to be noted; `describe` fills in its key.
@@ -378,12 +397,13 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
     if (noted(target, changed, [&](KeyWriter& key) {
             key.put(static_cast<uint32_t>(DrawKind::Image));
-            key.put(source.contentStamp());
             key.put(from);
             key.put(options);
+            key.source(source, from, placement.transform);
         })) {
         return;
     }
+    const ChangingArea changing(target, changed);
 
     const bool tinted = !isWhite(options.tint);
     // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
@@ -542,6 +562,7 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
         })) {
         return;
     }
+    const ChangingArea changing(target, changed);
     // Opacity goes into the copy with the tint: the mask slot is taken by the mask.
     const bool modulated = !isWhite(options.tint) || options.opacity != 255;
     PixmanImage src = sourceView(source, from, options, modulated);
@@ -609,6 +630,7 @@ void fillRect(Image& target, float width, float height, Color4B straightColor, c
         })) {
         return;
     }
+    const ChangingArea changing(target, changed);
 
     if (fast && placement.shape != Shape::General && options.blend == BlendMode::Normal && color.a == 255) {
         if (changed == IntRect{0, 0, target.width(), target.height()}) {

@@ -13,12 +13,6 @@
 
 namespace sparkle {
 
-struct IntRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const IntRect&) const = default;
-    constexpr bool empty() const { return width <= 0 || height <= 0; }
-};
-
 // Result per channel, premultiplied, s = source after opacity and tint, d = destination:
 //   Normal              s + d * (1 - s.a)
 //   Erase               d * (1 - s.a)
@@ -78,7 +72,18 @@ struct DrawRecord {
     // Its pixels may come out a hair different when drawn under a narrower clip (antialiased
     // edges measured from the clip's corner), so redrawing only part of it is not exact.
     bool clipSensitive = false;
-    bool operator==(const DrawRecord&) const = default;
+    // A picture's draw: which picture and its content then. When only the content differs,
+    // the picture tells where it changed (render textures painted a dab at a time), and the
+    // placement maps that (source pixels from the rectangle's corner) onto the target.
+    uint64_t sourceId = 0;
+    uint64_t sourceStamp = 0;
+    const Image* source = nullptr;
+    IntRect sourceRect;
+    Affine placement;
+    bool operator==(const DrawRecord& other) const {
+        return key == other.key && box == other.box && clipSensitive == other.clipSensitive &&
+               sourceId == other.sourceId && sourceStamp == other.sourceStamp;
+    }
 };
 
 // While one is alive on this thread, draws into its target change nothing: each is noted instead,

@@ -29,6 +29,44 @@ uint64_t Image::nextStamp() {
     return counter.fetch_add(1, std::memory_order_relaxed);
 }
 
+void Image::noteChange(const IntRect& area) {
+    stamp_ = nextStamp();
+    Change& slot = history_[historyNext_];
+    if (slot.stamp != 0) {
+        forgottenUpTo_ = slot.stamp;
+    }
+    slot = {stamp_, area};
+    historyNext_ = (historyNext_ + 1) % CHANGE_HISTORY;
+}
+
+void Image::beginChange(const IntRect& area) {
+    // No settle here: a draw that replaces every pixel may still drop a pending fill.
+    noteChange(area);
+    opacity_.store(Unknown);
+    spansValid_.store(false);
+    changing_ = true;
+}
+
+std::optional<IntRect> Image::changedSince(uint64_t since) const {
+    if (since < forgottenUpTo_ || since < id_ || since > stamp_) {
+        return std::nullopt;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const Change& change : history_) {
+        if (change.stamp <= since || change.area.empty()) {
+            continue;
+        }
+        const IntRect& a = change.area;
+        x0 = any ? std::min(x0, a.x) : a.x;
+        y0 = any ? std::min(y0, a.y) : a.y;
+        x1 = any ? std::max(x1, a.x + a.width) : a.x + a.width;
+        y1 = any ? std::max(y1, a.y + a.height) : a.y + a.height;
+        any = true;
+    }
+    return any ? IntRect{x0, y0, x1 - x0, y1 - y0} : IntRect{};
+}
+
 std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(width, height);
 }
@@ -77,7 +115,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
         return;
     }
     settle();
-    stamp_ = nextStamp();
+    noteChange({x, y, 1, 1});
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
     spansValid_.store(false);
     if (value >> 24 != 255) {
@@ -90,7 +128,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
 
 void Image::fill(uint32_t value) {
     deferred_ = false;
-    stamp_ = nextStamp();
+    noteChange({0, 0, width_, height_});
     std::fill(pixels_.begin(), pixels_.end(), value);
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
@@ -98,7 +136,7 @@ void Image::fill(uint32_t value) {
 
 void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
     deferred_ = true;
-    stamp_ = nextStamp();
+    noteChange({0, 0, width_, height_});
     deferredValue_ = value;
     deferredEdgeRows_ = std::clamp(clearEdgeRows, 0, height_ / 2);
     spansValid_.store(false);
