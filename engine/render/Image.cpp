@@ -42,7 +42,18 @@ void Image::noteChange(const IntRect& area) {
 void Image::beginChange(const IntRect& area) {
     // No settle here: a draw that replaces every pixel may still drop a pending fill.
     noteChange(area);
-    opacity_.store(Unknown);
+    const uint8_t state = opacity_.load();
+    if (state == Opaque) {
+        opaqueCheck_ = area;
+        opacity_.store(OpaqueOutside);
+    } else if (state == OpaqueOutside) {
+        const int x0 = std::min(opaqueCheck_.x, area.x), y0 = std::min(opaqueCheck_.y, area.y);
+        const int x1 = std::max(opaqueCheck_.x + opaqueCheck_.width, area.x + area.width);
+        const int y1 = std::max(opaqueCheck_.y + opaqueCheck_.height, area.y + area.height);
+        opaqueCheck_ = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        opacity_.store(Unknown);
+    }
     spansValid_.store(false);
     changing_ = true;
 }
@@ -89,7 +100,8 @@ Image::Image(int width, int height)
 
 Image::Image(const Image& other)
     : width_(other.width_), height_(other.height_), pixels_((other.settle(), other.pixels_)) {
-    opacity_.store(other.opacity_.load());
+    const uint8_t state = other.opacity_.load();
+    opacity_.store(state == OpaqueOutside ? uint8_t{Unknown} : state);
 }
 
 uint32_t* Image::pixels() {
@@ -157,6 +169,22 @@ void Image::applyDeferredFill() const {
 bool Image::isOpaque() const {
     settle();
     uint8_t state = opacity_.load();
+    if (state == OpaqueOutside) {
+        // Only the area drawn over since it was last known opaque.
+        const int x0 = std::clamp(opaqueCheck_.x, 0, width_),
+                  x1 = std::clamp(opaqueCheck_.x + opaqueCheck_.width, 0, width_);
+        const int y0 = std::clamp(opaqueCheck_.y, 0, height_),
+                  y1 = std::clamp(opaqueCheck_.y + opaqueCheck_.height, 0, height_);
+        uint32_t all = 0xff000000u;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* line = pixels_.data() + static_cast<size_t>(y) * width_;
+            for (int x = x0; x < x1; ++x) {
+                all &= line[x];
+            }
+        }
+        state = (all >> 24) == 255 ? Opaque : Translucent;
+        opacity_.store(state);
+    }
     if (state == Unknown) {
         uint32_t all = 0xff000000u;
         for (uint32_t p : pixels_) {

@@ -108,7 +108,8 @@ public:
     std::vector<ContentSpan> contentSpans() const;
 
 private:
-    enum : uint8_t { Unknown, Opaque, Translucent };
+    // OpaqueOutside: opaque before draws that changed only opaqueCheck_, which alone needs a look.
+    enum : uint8_t { Unknown, Opaque, Translucent, OpaqueOutside };
     struct Unfilled {};
     Image(int width, int height, Unfilled);
 
@@ -136,8 +137,8 @@ private:
         settle();
         if (!changing_) {
             noteChange({0, 0, width_, height_});
+            opacity_.store(Unknown);
         }
-        opacity_.store(Unknown);
         spansValid_.store(false);
     }
 
@@ -164,6 +165,7 @@ private:
     // Changes up to this stamp have left the history.
     uint64_t forgottenUpTo_ = 0;
     bool changing_ = false;
+    IntRect opaqueCheck_;
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still

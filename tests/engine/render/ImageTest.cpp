@@ -64,6 +64,40 @@ TEST(Image, OpaqueHintFollowsChanges) {
     EXPECT_FALSE(image->isOpaque());
 }
 
+// A draw tells the picture its area: only that part is looked at again for opacity, and only
+// that part counts as changed since the stamp before it.
+TEST(Image, ChangesWithinAnAreaKeepOpacityAndWhereTheyWere) {
+    auto image = Image::create(8, 8);
+    image->fill(0xff123456u);
+    ASSERT_TRUE(image->isOpaque());
+    const uint64_t opaqueStamp = image->contentStamp();
+    EXPECT_EQ(image->changedSince(opaqueStamp), IntRect{});
+
+    image->beginChange({2, 3, 2, 2});
+    image->row(3)[2] = 0xff000000u;
+    image->endChange();
+    EXPECT_TRUE(image->isOpaque());
+    EXPECT_EQ(image->changedSince(opaqueStamp), (IntRect{2, 3, 2, 2}));
+
+    const uint64_t stillOpaque = image->contentStamp();
+    image->beginChange({5, 5, 1, 1});
+    image->row(5)[5] = 0x80000000u;
+    image->endChange();
+    EXPECT_FALSE(image->isOpaque());
+    EXPECT_EQ(image->changedSince(stillOpaque), (IntRect{5, 5, 1, 1}));
+    EXPECT_EQ(image->changedSince(opaqueStamp), (IntRect{2, 3, 4, 3}));
+
+    // A write outside any area changes everything; long-past stamps are forgotten.
+    image->pixels()[0] = 0xff000000u;
+    EXPECT_EQ(image->changedSince(stillOpaque), (IntRect{0, 0, 8, 8}));
+    for (int i = 0; i < 20; ++i) {
+        image->setPixel(0, 0, 0xff000000u);
+    }
+    EXPECT_EQ(image->changedSince(opaqueStamp), std::nullopt);
+    // A stamp of another picture is none of this one's.
+    EXPECT_EQ(image->changedSince(Image::create(1, 1)->contentStamp()), std::nullopt);
+}
+
 TEST(Image, CountsPixelsWithAlphaBelowThreshold) {
     // Not a whole number of blocks, so the tail loop counts too.
     auto image = Image::create(37, 19);
