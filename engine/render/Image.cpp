@@ -54,6 +54,15 @@ void Image::beginChange(const IntRect& area) {
     } else {
         opacity_.store(Unknown);
     }
+    const int from = std::clamp(area.y, 0, height_), to = std::clamp(area.y + area.height, 0, height_);
+    if (spansValid_.load()) {
+        spansPartial_ = true;
+        spansStaleFrom_ = from;
+        spansStaleTo_ = to;
+    } else if (spansPartial_) {
+        spansStaleFrom_ = std::min(spansStaleFrom_, from);
+        spansStaleTo_ = std::max(spansStaleTo_, to);
+    }
     spansValid_.store(false);
     changing_ = true;
 }
@@ -129,6 +138,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
     settle();
     noteChange({x, y, 1, 1});
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
+    spansPartial_ = false;
     spansValid_.store(false);
     if (value >> 24 != 255) {
         opacity_.store(Translucent);
@@ -142,6 +152,7 @@ void Image::fill(uint32_t value) {
     deferred_ = false;
     noteChange({0, 0, width_, height_});
     std::fill(pixels_.begin(), pixels_.end(), value);
+    spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
 }
@@ -151,6 +162,7 @@ void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
     noteChange({0, 0, width_, height_});
     deferredValue_ = value;
     deferredEdgeRows_ = std::clamp(clearEdgeRows, 0, height_ / 2);
+    spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store((value >> 24 == 255 && deferredEdgeRows_ == 0) || empty() ? Opaque : Translucent);
 }
@@ -200,9 +212,21 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
     settle();
     std::lock_guard<std::mutex> lock(spansMutex_);
     if (!spansValid_.load()) {
-        spans_.assign(static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS),
-                      ContentSpan{});
-        for (int y = 0; y < height_; ++y) {
+        const size_t bands = static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS);
+        // Only the bands of the rows drawn over since the spans were known, when that is all.
+        int firstRow = 0, endRow = height_;
+        if (spansPartial_ && spans_.size() == bands) {
+            firstRow = spansStaleFrom_ / CONTENT_BAND_ROWS * CONTENT_BAND_ROWS;
+            endRow = std::min(height_, (spansStaleTo_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS *
+                                           CONTENT_BAND_ROWS);
+            for (int y = firstRow; y < endRow; y += CONTENT_BAND_ROWS) {
+                spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)] = ContentSpan{};
+            }
+        } else {
+            spans_.assign(bands, ContentSpan{});
+        }
+        spansPartial_ = false;
+        for (int y = firstRow; y < endRow; ++y) {
             const uint32_t* line = row(y);
             ContentSpan& span = spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)];
             int first = 0;

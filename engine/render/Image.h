@@ -138,6 +138,7 @@ private:
         if (!changing_) {
             noteChange({0, 0, width_, height_});
             opacity_.store(Unknown);
+            spansPartial_ = false;
         }
         spansValid_.store(false);
     }
@@ -153,6 +154,10 @@ private:
     mutable std::mutex spansMutex_;
     mutable std::vector<ContentSpan> spans_;
     mutable std::atomic<bool> spansValid_{false};
+    // While not valid: whether only the rows [spansStaleFrom_, spansStaleTo_) changed since they were.
+    mutable bool spansPartial_ = false;
+    mutable int spansStaleFrom_ = 0;
+    mutable int spansStaleTo_ = 0;
     uint64_t stamp_ = nextStamp();
     uint64_t id_ = stamp_;
     struct Change {

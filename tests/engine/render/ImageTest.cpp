@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,26 @@ TEST(Image, ChangesWithinAnAreaKeepOpacityAndWhereTheyWere) {
     EXPECT_FALSE(image->isOpaque());
     EXPECT_EQ(image->changedSince(stillOpaque), (IntRect{5, 5, 1, 1}));
     EXPECT_EQ(image->changedSince(opaqueStamp), (IntRect{2, 3, 4, 3}));
+
+    // The clear parts, worked out again for the changed rows only, match a fresh count.
+    auto canvas = Image::create(40, 70);
+    canvas->setPixel(3, 2, 0xff000000u);
+    canvas->setPixel(30, 50, 0xff000000u);
+    ASSERT_EQ(canvas->contentSpans().size(), 5u);
+    for (const IntRect area : {IntRect{5, 20, 10, 3}, IntRect{0, 47, 40, 20}, IntRect{38, 0, 2, 2}}) {
+        canvas->beginChange(area);
+        std::fill_n(canvas->row(area.y) + area.x, area.width, 0x40000000u);
+        std::fill_n(canvas->row(area.y + area.height - 1) + area.x, area.width, 0u);
+        canvas->endChange();
+        const Image fresh(*canvas);
+        const auto spans = canvas->contentSpans();
+        const auto expected = fresh.contentSpans();
+        ASSERT_EQ(spans.size(), expected.size());
+        for (size_t band = 0; band < spans.size(); ++band) {
+            EXPECT_EQ(spans[band].first, expected[band].first) << band;
+            EXPECT_EQ(spans[band].end, expected[band].end) << band;
+        }
+    }
 
     // A write outside any area changes everything; long-past stamps are forgotten.
     image->pixels()[0] = 0xff000000u;
