@@ -61,7 +61,7 @@ const char* scriptFor(SceneKind kind) {
                "tap-node picture=characters/scene/3.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait 2\n";
     case SPA_TOOL:
         // The soap, held on the face.
-        return TO_ACTIVITY("1") "down-node picture=spa/tools/1c.png\nwait 0.2\n";
+        return TO_ACTIVITY("1") "expect-scene spa\ndown-node picture=spa/tools/1c.png\nwait 0.2\n";
     case MAKEUP_BRUSH:
         // Lipstick 5, held on the face.
         return TO_ACTIVITY(
@@ -69,11 +69,11 @@ const char* scriptFor(SceneKind kind) {
                  "tap-node picture=makeup/icons/lipstick/5.png\nwait 0.6\n"
                  "down-node picture=makeup/7b/5.png\nwait 0.2\n";
     case DRESS:
-        return TO_ACTIVITY("3") "wait 1\n";
+        return TO_ACTIVITY("3") "expect-scene dress\nwait 1\n";
     case SHOW:
         // Through the dress-up to the stage, whose sparkles play on.
-        return TO_ACTIVITY(
-            "3") "tap-node picture=menu/1b.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait 1.5\n";
+        return TO_ACTIVITY("3") "tap-node picture=menu/1b.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait "
+                                "1.5\nexpect-scene show\n";
     }
     return "";
 }
