@@ -80,6 +80,8 @@ public:
 
     // --- Drawing ---
     // The frame at the visible size in points, one pixel per point, origin at the top left.
+    // Read it, do not write into it: the next frame redraws only what changed over it (unless it
+    // is still held, when a new buffer is taken).
     std::shared_ptr<Image> renderFrame();
     // Damage tracking (on unless turned off): a frame redraws only the parts that differ from
     // the last one, found by comparing what each draw would do with what it did last frame.
