@@ -1,8 +1,11 @@
-// The game's own scenes drawn as the window draws them, each against a memcpy of its frame, on
-// the real resources: the home, the activity choice and the character choice, on a phone and
-// on the iPad class. Road 1 is the frame loop as it is; road 0 as it was before the frame
-// buffer was kept and turned pictures had their own filter (a new frame cleared to black every
-// time, pixman for every turned picture), so both figures come from the same run.
+// The game's own scenes drawn as the window draws them, a tick and a frame at a time, each
+// against a memcpy of its frame, on the real resources: the home, the activity choice, the
+// character choice, the spa with a tool held and moving over the face, the makeup with a
+// brush moving, the dress-up and the show with its sparkles, on a phone and on the iPad class.
+// Road 2 is the frame loop as it is (damage tracking on); road 1 the same redrawing every frame
+// whole; road 0 as it was before the frame buffer was kept and turned pictures had their own
+// filter (a new frame cleared to black every time, pixman for every turned picture), so all
+// figures come from the same run.
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -33,7 +36,18 @@
 namespace sparkle::bench {
 namespace {
 
-enum SceneKind { HOME, ACTIVITY_CHOICE, CHARACTER_CHOICE };
+enum SceneKind { HOME, ACTIVITY_CHOICE, CHARACTER_CHOICE, SPA_TOOL, MAKEUP_BRUSH, DRESS, SHOW };
+
+// Through the home and both choices to an activity's scene, with character 2.
+#define TO_ACTIVITY(button)                                                                                  \
+    "wait 2.5\ntap-node class=ButtonLayer,picture=home/2.png\nwait 2\n"                                      \
+    "tap-node picture=characters/scene/" button ".png\nwait 1.2\ntap-node picture=menu/1b.png\nwait 2\n"     \
+    "tap-node picture=characters/" button "/2.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait 3.5\n"
+
+// Whether the scene is played with a finger held on a tool that moves every frame.
+bool holdsATool(SceneKind kind) {
+    return kind == SPA_TOOL || kind == MAKEUP_BRUSH;
+}
 
 // Touches addressed to what is on screen, so one script serves every device.
 const char* scriptFor(SceneKind kind) {
@@ -45,6 +59,21 @@ const char* scriptFor(SceneKind kind) {
     case CHARACTER_CHOICE:
         return "wait 2.5\ntap-node class=ButtonLayer,picture=home/2.png\nwait 2\n"
                "tap-node picture=characters/scene/3.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait 2\n";
+    case SPA_TOOL:
+        // The soap, held on the face.
+        return TO_ACTIVITY("1") "expect-scene spa\ndown-node picture=spa/tools/1c.png\nwait 0.2\n";
+    case MAKEUP_BRUSH:
+        // Lipstick 5, held on the face.
+        return TO_ACTIVITY(
+            "2") "tap-node picture=menu/1b.png\nwait 1.2\ntap-node picture=makeup/7.png\nwait 0.5\n"
+                 "tap-node picture=makeup/icons/lipstick/5.png\nwait 0.6\n"
+                 "down-node picture=makeup/7b/5.png\nwait 0.2\n";
+    case DRESS:
+        return TO_ACTIVITY("3") "expect-scene dress\nwait 1\n";
+    case SHOW:
+        // Through the dress-up to the stage, whose sparkles play on.
+        return TO_ACTIVITY("3") "tap-node picture=menu/1b.png\nwait 1.2\ntap-node picture=menu/1b.png\nwait "
+                                "1.5\nexpect-scene show\n";
     }
     return "";
 }
@@ -82,30 +111,50 @@ bool reach(SceneKind kind, HostDevice device) {
 void BM_SceneFrame(benchmark::State& state) {
     const auto kind = SceneKind(state.range(0));
     const auto device = HostDevice(state.range(1));
-    const bool now = state.range(2) != 0;
+    const int road = int(state.range(2));
     if (!reach(kind, device)) {
         state.SkipWithError("the script did not reach the scene");
         return;
     }
     Director& director = Director::instance();
-    setCompositorAffineKernel(now);
+    setCompositorAffineKernel(road != 0);
+    Director::setDamageTracking(road == 2);
+    const Size size = director.getVisibleSize();
+    const Vec2 centre{size.width / 2, size.height / 2};
     size_t bytes = 0;
+    double redrawn = 0;
+    int64_t frame = 0;
     for (auto _ : state) {
-        if (now) {
-            auto frame = director.renderFrame();
-            bytes = size_t(frame->width()) * size_t(frame->height()) * 4;
-            benchmark::DoNotOptimize(frame->pixels());
+        // The frame alone is timed: the tick's own work (a brush painting) is the same on every road.
+        state.PauseTiming();
+        director.tick(1.0f / 60);
+        if (holdsATool(kind)) {
+            // Round the middle of the face, a turn every two seconds.
+            const float angle = float(frame) * 6.2831853f / 120;
+            director.handleTouch(TouchPhase::Moved,
+                                 {centre.x + 80 * std::cos(angle), centre.y + 60 * std::sin(angle)}, 0);
+        }
+        ++frame;
+        state.ResumeTiming();
+        if (road != 0) {
+            auto image = director.renderFrame();
+            bytes = size_t(image->width()) * size_t(image->height()) * 4;
+            redrawn += director.lastRedrawnShare();
+            benchmark::DoNotOptimize(image->pixels());
         } else {
-            const Size size = director.getVisibleSize();
-            auto frame = Image::create(int(std::lround(size.width)), int(std::lround(size.height)));
-            clear(*frame, {0, 0, 0, 255});
-            Renderer::drawTree(*director.getRunningScene(), *frame, director.getVisibleOrigin());
-            bytes = size_t(frame->width()) * size_t(frame->height()) * 4;
-            benchmark::DoNotOptimize(frame->pixels());
+            auto image = Image::create(int(std::lround(size.width)), int(std::lround(size.height)));
+            clear(*image, {0, 0, 0, 255});
+            Renderer::drawTree(*director.getRunningScene(), *image, director.getVisibleOrigin());
+            bytes = size_t(image->width()) * size_t(image->height()) * 4;
+            redrawn += 1;
+            benchmark::DoNotOptimize(image->pixels());
         }
     }
     setCompositorAffineKernel(true);
+    Director::setDamageTracking(true);
     state.counters["pixels"] = double(bytes / 4);
+    // The share of the frame redrawn, on average.
+    state.counters["redrawn"] = frame > 0 ? redrawn / double(frame) : 0;
 }
 
 // The bound: a memcpy of a frame of that device's size.
@@ -268,7 +317,9 @@ constexpr int TABLET = int(HostDevice::IPad);
 
 BENCHMARK(BM_SceneFrame)
     ->ArgNames({"scene", "device", "road"})
-    ->ArgsProduct({{HOME, ACTIVITY_CHOICE, CHARACTER_CHOICE}, {PHONE, TABLET}, {1, 0}})
+    ->ArgsProduct({{HOME, ACTIVITY_CHOICE, CHARACTER_CHOICE, SPA_TOOL, MAKEUP_BRUSH, DRESS, SHOW},
+                   {PHONE, TABLET},
+                   {2, 1, 0}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrameMemcpy)->ArgNames({"device"})->Arg(PHONE)->Arg(TABLET)->Unit(benchmark::kMicrosecond);
 

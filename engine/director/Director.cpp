@@ -10,6 +10,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace sparkle {
@@ -69,7 +70,153 @@ void fillEdgeRows(Image& frame) {
     }
 }
 
+std::atomic<bool> damageTracking{true};
+
+// Beyond this many separate areas, or this share of the frame, one full redraw costs less.
+constexpr size_t MAX_DAMAGE_AREAS = 6;
+constexpr double MAX_DAMAGE_SHARE = 0.6;
+
+int64_t area(const IntRect& r) {
+    return int64_t{r.width} * r.height;
+}
+
+IntRect unite(const IntRect& a, const IntRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool touches(const IntRect& a, const IntRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+// The same draw of the same picture whose content alone changed: the target pixels the changed
+// source pixels reach, or null when that is not known.
+std::optional<IntRect> changedPart(const DrawRecord& before, const DrawRecord& now) {
+    if (before.key != now.key || before.box != now.box || before.clipSensitive != now.clipSensitive ||
+        now.sourceId == 0 || before.sourceId != now.sourceId || !now.source) {
+        return std::nullopt;
+    }
+    const std::optional<IntRect> changed = now.source->changedSince(before.sourceStamp);
+    if (!changed) {
+        return std::nullopt;
+    }
+    const IntRect& from = now.sourceRect;
+    const int x0 = std::max(changed->x, from.x), y0 = std::max(changed->y, from.y);
+    const int x1 = std::min(changed->x + changed->width, from.x + from.width);
+    const int y1 = std::min(changed->y + changed->height, from.y + from.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return IntRect{};
+    }
+    // A filtered sample reaches a pixel beyond what it lands on: a pixel more on each side of the
+    // source, and the bounds rounded out with another.
+    const float left = float(x0 - from.x - 1), top = float(y0 - from.y - 1);
+    const float right = float(x1 - from.x + 1), bottom = float(y1 - from.y + 1);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const Vec2 corner : {Vec2{left, top}, Vec2{right, top}, Vec2{left, bottom}, Vec2{right, bottom}}) {
+        const Vec2 p = now.placement.apply(corner);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return std::nullopt;
+        }
+        minX = first ? p.x : std::min(minX, p.x);
+        minY = first ? p.y : std::min(minY, p.y);
+        maxX = first ? p.x : std::max(maxX, p.x);
+        maxY = first ? p.y : std::max(maxY, p.y);
+        first = false;
+    }
+    const auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const int bx0 = std::max(now.box.x, clampToInt(std::floor(minX)) - 1);
+    const int by0 = std::max(now.box.y, clampToInt(std::floor(minY)) - 1);
+    const int bx1 = std::min(now.box.x + now.box.width, clampToInt(std::ceil(maxX)) + 1);
+    const int by1 = std::min(now.box.y + now.box.height, clampToInt(std::ceil(maxY)) + 1);
+    if (bx1 <= bx0 || by1 <= by0) {
+        return IntRect{};
+    }
+    return IntRect{bx0, by0, bx1 - bx0, by1 - by0};
+}
+
+// Rectangles covering every pixel that a draw changing between the two frames may reach: a draw
+// whose record differs, or that only one frame has, marks both its old and its new area. Where
+// every draw reaching a pixel is the same, in the same order, the pixel comes out the same.
+std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const std::vector<DrawRecord>& now,
+                                  const IntRect& bounds) {
+    std::vector<IntRect> areas;
+    const auto add = [&](IntRect box) {
+        // A pixel of margin: filtered edges, rounding.
+        box = {box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+        const int x0 = std::max(box.x, bounds.x), y0 = std::max(box.y, bounds.y);
+        const int x1 = std::min(box.x + box.width, bounds.x + bounds.width);
+        const int y1 = std::min(box.y + box.height, bounds.y + bounds.height);
+        if (x1 <= x0 || y1 <= y0) {
+            return;
+        }
+        box = {x0, y0, x1 - x0, y1 - y0};
+        // Merge with whatever it touches, again until nothing more touches.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = areas.begin(); it != areas.end(); ++it) {
+                if (touches(*it, box)) {
+                    box = unite(*it, box);
+                    areas.erase(it);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        areas.push_back(box);
+    };
+    const size_t common = std::min(before.size(), now.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (!(before[i] == now[i])) {
+            if (const std::optional<IntRect> part = changedPart(before[i], now[i])) {
+                if (!part->empty()) {
+                    add(*part);
+                }
+                continue;
+            }
+            add(before[i].box);
+            add(now[i].box);
+        }
+    }
+    for (size_t i = common; i < before.size(); ++i) {
+        add(before[i].box);
+    }
+    for (size_t i = common; i < now.size(); ++i) {
+        add(now[i].box);
+    }
+    // Too many: join the pair whose union wastes least, until few enough.
+    while (areas.size() > MAX_DAMAGE_AREAS) {
+        size_t bestA = 0, bestB = 1;
+        int64_t bestWaste = -1;
+        for (size_t a = 0; a < areas.size(); ++a) {
+            for (size_t b = a + 1; b < areas.size(); ++b) {
+                const int64_t waste = area(unite(areas[a], areas[b])) - area(areas[a]) - area(areas[b]);
+                if (bestWaste < 0 || waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        const IntRect joined = unite(areas[bestA], areas[bestB]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+        areas[bestA] = joined;
+        // The joined one may now overlap others; overlapping areas would be drawn twice, which
+        // is still exact (each starts from black), only slower.
+    }
+    return areas;
+}
+
 } // namespace
+
+void Director::setDamageTracking(bool enabled) {
+    damageTracking.store(enabled);
+}
+
+bool Director::isDamageTracking() {
+    return damageTracking.load();
+}
 
 Director& Director::instance() {
     auto& director = slot();
@@ -255,10 +402,16 @@ std::shared_ptr<Image> Director::renderFrame() {
     const int width = static_cast<int>(std::lround(visibleSize_.width));
     const int height = static_cast<int>(std::lround(visibleSize_.height));
     // One buffer kept across frames, unless whoever took the last frame still holds it.
+    bool freshBuffer = false;
     if (!frame_ || frame_.use_count() > 1 || frame_->width() != width || frame_->height() != height) {
         frame_ = Image::create(width, height);
+        freshBuffer = true;
     }
     const std::shared_ptr<Image>& frame = frame_;
+    lastRedrawnShare_ = 1;
+    if (redrawDamage(*frame, freshBuffer)) {
+        return frame;
+    }
     // Black, unless the first draw is an opaque picture over the whole frame; the edge rows start
     // transparent so that fillEdgeRows can tell what the scene left uncovered there.
     frame->fillDeferred(premultiply({0, 0, 0, 255}), EDGE_ROWS);
@@ -279,6 +432,60 @@ std::shared_ptr<Image> Director::renderFrame() {
         fillEdgeRows(*frame);
     }
     return frame;
+}
+
+bool Director::redrawDamage(Image& frame, bool freshBuffer) {
+    if (!isDamageTracking() || outgoing_ || !running_ || frame.empty()) {
+        lastDrawsValid_ = false;
+        return false;
+    }
+    // What this frame would draw, noted without drawing.
+    std::vector<DrawRecord> draws;
+    {
+        DrawRecording recording(frame, draws);
+        Renderer::drawTree(*running_, frame, visibleOrigin_);
+    }
+    const bool comparable = lastDrawsValid_ && !freshBuffer && lastDrawnScene_.lock() == running_;
+    std::vector<IntRect> areas;
+    if (comparable) {
+        areas = damagedAreas(lastDraws_, draws, {0, 0, frame.width(), frame.height()});
+    }
+    const bool exact =
+        std::none_of(draws.begin(), draws.end(), [](const DrawRecord& r) { return r.clipSensitive; });
+    lastDraws_ = std::move(draws);
+    lastDrawsValid_ = true;
+    lastDrawnScene_ = running_;
+    if (!comparable || !exact) {
+        return false;
+    }
+    // The edge rows are filled from what the whole frame shows there: damage near them redraws
+    // everything.
+    const int band = std::min(EDGE_ROWS, frame.height() / 2) + 1;
+    int64_t pixels = 0;
+    for (const IntRect& r : areas) {
+        if (r.y < band || r.y + r.height > frame.height() - band) {
+            return false;
+        }
+        pixels += area(r);
+    }
+    const double share = static_cast<double>(pixels) / (static_cast<double>(frame.width()) * frame.height());
+    if (share > MAX_DAMAGE_SHARE) {
+        return false;
+    }
+    // Each area starts black, as a full frame does away from its edge rows, and is drawn through
+    // a clip of its own.
+    const uint32_t black = premultiply({0, 0, 0, 255});
+    for (const IntRect& r : areas) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            uint32_t* row = frame.row(y) + r.x;
+            std::fill(row, row + r.width, black);
+        }
+        Renderer::drawTree(*running_, frame, visibleOrigin_,
+                           Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                                static_cast<float>(r.height)});
+    }
+    lastRedrawnShare_ = share;
+    return true;
 }
 
 // --- Touches ---

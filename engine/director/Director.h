@@ -4,6 +4,7 @@
 // running scene and draws frames. The host owns the clock and calls tick(dt).
 
 #include "engine/math/Geometry.h"
+#include "engine/render/Compositor.h"
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -79,7 +80,17 @@ public:
 
     // --- Drawing ---
     // The frame at the visible size in points, one pixel per point, origin at the top left.
+    // Read it, do not write into it: the next frame redraws only what changed over it (unless it
+    // is still held, when a new buffer is taken).
     std::shared_ptr<Image> renderFrame();
+    // Damage tracking (on unless turned off): a frame redraws only the parts that differ from
+    // the last one, found by comparing what each draw would do with what it did last frame.
+    // A scene change, a fade, a new buffer or damage near the edge rows redraw everything. For
+    // the whole process, so that it outlives reset().
+    static void setDamageTracking(bool enabled);
+    static bool isDamageTracking();
+    // The share of the frame's pixels the last renderFrame() redrew (1 for a full redraw).
+    double lastRedrawnShare() const { return lastRedrawnShare_; }
 
     // --- Touches ---
     // One touch at a time reaches the running scene: a "began" goes to the scene's children that
@@ -110,6 +121,8 @@ private:
     static void traceSceneChange(const Scene& scene);
     void finishFade();
     void exitScene(const std::shared_ptr<Scene>& scene);
+    // Redraws only what changed since the last frame, when that is known and worth it.
+    bool redrawDamage(Image& frame, bool freshBuffer);
 
     Size frameSize_{640, 1136};
     Size designSize_{640, 1136};
@@ -127,6 +140,11 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     std::shared_ptr<Image> frame_;
+    // What the last frame drew into frame_, for damage tracking; empty and invalid when unknown.
+    std::vector<DrawRecord> lastDraws_;
+    bool lastDrawsValid_ = false;
+    std::weak_ptr<Scene> lastDrawnScene_;
+    double lastRedrawnShare_ = 1;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

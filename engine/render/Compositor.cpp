@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,79 @@ IntRect intersect(const IntRect& a, const IntRect& b) {
         return {0, 0, 0, 0};
     }
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// The recording in force on this thread, if any.
+thread_local const Image* recordedTarget = nullptr;
+thread_local std::vector<DrawRecord>* recordedDraws = nullptr;
+
+enum class DrawKind : uint32_t { Image = 1, Masked, Fill, Clear };
+
+class KeyWriter {
+public:
+    explicit KeyWriter(DrawRecord& record) : record_(record) {}
+    void put(uint32_t word) { record_.key.at(next_++) = word; }
+    void put(uint64_t word) {
+        put(static_cast<uint32_t>(word));
+        put(static_cast<uint32_t>(word >> 32));
+    }
+    // Bit for bit: -0 and 0 count as different, a NaN as never equal to itself is still equal.
+    void put(float value) { put(std::bit_cast<uint32_t>(value)); }
+    void put(const Affine& t) {
+        for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+            put(v);
+        }
+    }
+    void put(const IntRect& r) {
+        for (const int v : {r.x, r.y, r.width, r.height}) {
+            put(static_cast<uint32_t>(v));
+        }
+    }
+    void markClipSensitive() { record_.clipSensitive = true; }
+    void source(const Image& image, const IntRect& from, const Affine& placement) {
+        record_.sourceId = image.identity();
+        record_.sourceStamp = image.contentStamp();
+        record_.source = &image;
+        record_.sourceRect = from;
+        record_.placement = placement;
+    }
+    void put(const DrawOptions& options) {
+        put(options.transform);
+        put(uint32_t{options.opacity} | uint32_t{options.tint.r} << 8 | uint32_t{options.tint.g} << 16 |
+            uint32_t{options.tint.b} << 24);
+        put(static_cast<uint32_t>(options.blend));
+        put(uint32_t{options.clip.has_value()});
+        put(options.clip.value_or(IntRect{}));
+    }
+
+private:
+    DrawRecord& record_;
+    size_t next_ = 0;
+};
+
+// Tells the target which of its pixels the draw may change, for damage tracking downstream.
+class ChangingArea {
+public:
+    ChangingArea(Image& target, const IntRect& area) : target_(target) { target_.beginChange(area); }
+    ~ChangingArea() { target_.endChange(); }
+    ChangingArea(const ChangingArea&) = delete;
+    ChangingArea& operator=(const ChangingArea&) = delete;
+
+private:
+    Image& target_;
+};
+
+// True when the draw is only to be noted; `describe` fills in its key.
+template <typename Describe> bool noted(const Image& target, const IntRect& changed, Describe describe) {
+    if (recordedTarget != &target || !recordedDraws) {
+        return false;
+    }
+    DrawRecord record;
+    record.box = changed;
+    KeyWriter key(record);
+    describe(key);
+    recordedDraws->push_back(record);
+    return true;
 }
 
 IntRect targetArea(const Image& target, const DrawOptions& options) {
@@ -287,6 +361,17 @@ BlendMode blendModeFor(BlendFunc func) {
     return BlendMode::Normal;
 }
 
+DrawRecording::DrawRecording(const Image& target, std::vector<DrawRecord>& out)
+    : previousTarget_(recordedTarget), previousOut_(recordedDraws) {
+    recordedTarget = &target;
+    recordedDraws = &out;
+}
+
+DrawRecording::~DrawRecording() {
+    recordedTarget = previousTarget_;
+    recordedDraws = previousOut_;
+}
+
 void setCompositorFastPaths(bool enabled) {
     fastPathsEnabled.store(enabled);
 }
@@ -310,6 +395,15 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     if (changed.empty()) {
         return;
     }
+    if (noted(target, changed, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Image));
+            key.put(from);
+            key.put(options);
+            key.source(source, from, placement.transform);
+        })) {
+        return;
+    }
+    const ChangingArea changing(target, changed);
 
     const bool tinted = !isWhite(options.tint);
     // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
@@ -458,6 +552,17 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
     if (changed.empty()) {
         return;
     }
+    if (noted(target, changed, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Masked));
+            key.put(source.contentStamp());
+            key.put(from);
+            key.put(options);
+            key.put(mask.contentStamp());
+            key.put(maskTransform);
+        })) {
+        return;
+    }
+    const ChangingArea changing(target, changed);
     // Opacity goes into the copy with the tint: the mask slot is taken by the mask.
     const bool modulated = !isWhite(options.tint) || options.opacity != 255;
     PixmanImage src = sourceView(source, from, options, modulated);
@@ -513,6 +618,19 @@ void fillRect(Image& target, float width, float height, Color4B straightColor, c
     if (changed.empty()) {
         return;
     }
+    if (noted(target, changed, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Fill));
+            if (placement.shape == Shape::General) {
+                key.markClipSensitive();
+            }
+            key.put(width);
+            key.put(height);
+            key.put(premultiplied);
+            key.put(options);
+        })) {
+        return;
+    }
+    const ChangingArea changing(target, changed);
 
     if (fast && placement.shape != Shape::General && options.blend == BlendMode::Normal && color.a == 255) {
         if (changed == IntRect{0, 0, target.width(), target.height()}) {
@@ -554,6 +672,12 @@ void fillRect(Image& target, float width, float height, Color4B straightColor, c
 }
 
 void clear(Image& target, Color4B straightColor) {
+    if (noted(target, {0, 0, target.width(), target.height()}, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Clear));
+            key.put(premultiply(straightColor));
+        })) {
+        return;
+    }
     target.fill(premultiply(straightColor));
 }
 

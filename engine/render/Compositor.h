@@ -6,16 +6,12 @@
 #include "engine/math/Geometry.h"
 #include "engine/render/Image.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sparkle {
-
-struct IntRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const IntRect&) const = default;
-    constexpr bool empty() const { return width <= 0 || height <= 0; }
-};
 
 // Result per channel, premultiplied, s = source after opacity and tint, d = destination:
 //   Normal              s + d * (1 - s.a)
@@ -67,6 +63,42 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options);
 // Every pixel of the target, ignoring any clip.
 void clear(Image& target, Color4B straightColor);
+
+// One draw as damage tracking sees it: everything its result depends on besides the pixels
+// under it (which picture, in what state, where, how), and the target pixels it may change.
+struct DrawRecord {
+    std::array<uint32_t, 32> key{};
+    IntRect box;
+    // Its pixels may come out a hair different when drawn under a narrower clip (antialiased
+    // edges measured from the clip's corner), so redrawing only part of it is not exact.
+    bool clipSensitive = false;
+    // A picture's draw: which picture and its content then. When only the content differs,
+    // the picture tells where it changed (render textures painted a dab at a time), and the
+    // placement maps that (source pixels from the rectangle's corner) onto the target.
+    uint64_t sourceId = 0;
+    uint64_t sourceStamp = 0;
+    const Image* source = nullptr;
+    IntRect sourceRect;
+    Affine placement;
+    bool operator==(const DrawRecord& other) const {
+        return key == other.key && box == other.box && clipSensitive == other.clipSensitive &&
+               sourceId == other.sourceId && sourceStamp == other.sourceStamp;
+    }
+};
+
+// While one is alive on this thread, draws into its target change nothing: each is noted instead,
+// in drawing order. Draws into other pictures (turned copies made on the way) still happen.
+class DrawRecording {
+public:
+    DrawRecording(const Image& target, std::vector<DrawRecord>& out);
+    ~DrawRecording();
+    DrawRecording(const DrawRecording&) = delete;
+    DrawRecording& operator=(const DrawRecording&) = delete;
+
+private:
+    const Image* previousTarget_;
+    std::vector<DrawRecord>* previousOut_;
+};
 
 // Benchmarks turn the fast paths off to measure what they save; drawing stays correct either way.
 void setCompositorFastPaths(bool enabled);

@@ -24,6 +24,69 @@ Color4B unpremultiply(uint32_t pixel) {
             static_cast<uint8_t>(a)};
 }
 
+uint64_t Image::nextStamp() {
+    static std::atomic<uint64_t> counter{1};
+    return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Image::noteChange(const IntRect& area) {
+    stamp_ = nextStamp();
+    Change& slot = history_[historyNext_];
+    if (slot.stamp != 0) {
+        forgottenUpTo_ = slot.stamp;
+    }
+    slot = {stamp_, area};
+    historyNext_ = (historyNext_ + 1) % CHANGE_HISTORY;
+}
+
+void Image::beginChange(const IntRect& area) {
+    // No settle here: a draw that replaces every pixel may still drop a pending fill.
+    noteChange(area);
+    const uint8_t state = opacity_.load();
+    if (state == Opaque) {
+        opaqueCheck_ = area;
+        opacity_.store(OpaqueOutside);
+    } else if (state == OpaqueOutside) {
+        const int x0 = std::min(opaqueCheck_.x, area.x), y0 = std::min(opaqueCheck_.y, area.y);
+        const int x1 = std::max(opaqueCheck_.x + opaqueCheck_.width, area.x + area.width);
+        const int y1 = std::max(opaqueCheck_.y + opaqueCheck_.height, area.y + area.height);
+        opaqueCheck_ = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        opacity_.store(Unknown);
+    }
+    const int from = std::clamp(area.y, 0, height_), to = std::clamp(area.y + area.height, 0, height_);
+    if (spansValid_.load()) {
+        spansPartial_ = true;
+        spansStaleFrom_ = from;
+        spansStaleTo_ = to;
+    } else if (spansPartial_) {
+        spansStaleFrom_ = std::min(spansStaleFrom_, from);
+        spansStaleTo_ = std::max(spansStaleTo_, to);
+    }
+    spansValid_.store(false);
+    changing_ = true;
+}
+
+std::optional<IntRect> Image::changedSince(uint64_t since) const {
+    if (since < forgottenUpTo_ || since < id_ || since > stamp_) {
+        return std::nullopt;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const Change& change : history_) {
+        if (change.stamp <= since || change.area.empty()) {
+            continue;
+        }
+        const IntRect& a = change.area;
+        x0 = any ? std::min(x0, a.x) : a.x;
+        y0 = any ? std::min(y0, a.y) : a.y;
+        x1 = any ? std::max(x1, a.x + a.width) : a.x + a.width;
+        y1 = any ? std::max(y1, a.y + a.height) : a.y + a.height;
+        any = true;
+    }
+    return any ? IntRect{x0, y0, x1 - x0, y1 - y0} : IntRect{};
+}
+
 std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(width, height);
 }
@@ -46,7 +109,8 @@ Image::Image(int width, int height)
 
 Image::Image(const Image& other)
     : width_(other.width_), height_(other.height_), pixels_((other.settle(), other.pixels_)) {
-    opacity_.store(other.opacity_.load());
+    const uint8_t state = other.opacity_.load();
+    opacity_.store(state == OpaqueOutside ? uint8_t{Unknown} : state);
 }
 
 uint32_t* Image::pixels() {
@@ -72,7 +136,9 @@ void Image::setPixel(int x, int y, uint32_t value) {
         return;
     }
     settle();
+    noteChange({x, y, 1, 1});
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
+    spansPartial_ = false;
     spansValid_.store(false);
     if (value >> 24 != 255) {
         opacity_.store(Translucent);
@@ -84,15 +150,19 @@ void Image::setPixel(int x, int y, uint32_t value) {
 
 void Image::fill(uint32_t value) {
     deferred_ = false;
+    noteChange({0, 0, width_, height_});
     std::fill(pixels_.begin(), pixels_.end(), value);
+    spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
 }
 
 void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
     deferred_ = true;
+    noteChange({0, 0, width_, height_});
     deferredValue_ = value;
     deferredEdgeRows_ = std::clamp(clearEdgeRows, 0, height_ / 2);
+    spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store((value >> 24 == 255 && deferredEdgeRows_ == 0) || empty() ? Opaque : Translucent);
 }
@@ -111,6 +181,22 @@ void Image::applyDeferredFill() const {
 bool Image::isOpaque() const {
     settle();
     uint8_t state = opacity_.load();
+    if (state == OpaqueOutside) {
+        // Only the area drawn over since it was last known opaque.
+        const int x0 = std::clamp(opaqueCheck_.x, 0, width_),
+                  x1 = std::clamp(opaqueCheck_.x + opaqueCheck_.width, 0, width_);
+        const int y0 = std::clamp(opaqueCheck_.y, 0, height_),
+                  y1 = std::clamp(opaqueCheck_.y + opaqueCheck_.height, 0, height_);
+        uint32_t all = 0xff000000u;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* line = pixels_.data() + static_cast<size_t>(y) * width_;
+            for (int x = x0; x < x1; ++x) {
+                all &= line[x];
+            }
+        }
+        state = (all >> 24) == 255 ? Opaque : Translucent;
+        opacity_.store(state);
+    }
     if (state == Unknown) {
         uint32_t all = 0xff000000u;
         for (uint32_t p : pixels_) {
@@ -126,9 +212,21 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
     settle();
     std::lock_guard<std::mutex> lock(spansMutex_);
     if (!spansValid_.load()) {
-        spans_.assign(static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS),
-                      ContentSpan{});
-        for (int y = 0; y < height_; ++y) {
+        const size_t bands = static_cast<size_t>((height_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS);
+        // Only the bands of the rows drawn over since the spans were known, when that is all.
+        int firstRow = 0, endRow = height_;
+        if (spansPartial_ && spans_.size() == bands) {
+            firstRow = spansStaleFrom_ / CONTENT_BAND_ROWS * CONTENT_BAND_ROWS;
+            endRow = std::min(height_, (spansStaleTo_ + CONTENT_BAND_ROWS - 1) / CONTENT_BAND_ROWS *
+                                           CONTENT_BAND_ROWS);
+            for (int y = firstRow; y < endRow; y += CONTENT_BAND_ROWS) {
+                spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)] = ContentSpan{};
+            }
+        } else {
+            spans_.assign(bands, ContentSpan{});
+        }
+        spansPartial_ = false;
+        for (int y = firstRow; y < endRow; ++y) {
             const uint32_t* line = row(y);
             ContentSpan& span = spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)];
             int first = 0;

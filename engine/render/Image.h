@@ -4,11 +4,13 @@
 
 #include "engine/math/Geometry.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,12 @@ Color4B unpremultiply(uint32_t pixel);
 // hostile header can claim anything, and 8192 x 8192 alone would take 256 MB.
 inline constexpr int MAX_PICTURE_SIDE = 4096;
 inline constexpr uint64_t MAX_PICTURE_PIXELS = uint64_t{MAX_PICTURE_SIDE} * MAX_PICTURE_SIDE / 2;
+
+struct IntRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const IntRect&) const = default;
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class Image {
 public:
@@ -71,6 +79,19 @@ public:
     bool hasDeferredFill() const { return deferred_; }
     void discardDeferredFill() { deferred_ = false; }
 
+    // Different for every picture and after every change to its pixels, never reused: damage
+    // tracking tells by it whether a picture drawn again is the one drawn last frame.
+    uint64_t contentStamp() const { return stamp_; }
+    // The same for the picture's whole life.
+    uint64_t identity() const { return id_; }
+    // The pixels changed since the picture had stamp `since`, as one rectangle (empty: none);
+    // null when that is not known (too many changes ago, or `since` is not one of its stamps).
+    std::optional<IntRect> changedSince(uint64_t since) const;
+    // Between these, writes through pixels() and row() stay within `area`: it alone counts as
+    // changed. For the compositor, which knows what each draw may touch.
+    void beginChange(const IntRect& area);
+    void endChange() { changing_ = false; }
+
     // True when every pixel has alpha 255: lets an unblended copy replace blending. Computed once
     // after a change, or set by a loader that knows (a JPEG is always opaque).
     bool isOpaque() const;
@@ -87,7 +108,8 @@ public:
     std::vector<ContentSpan> contentSpans() const;
 
 private:
-    enum : uint8_t { Unknown, Opaque, Translucent };
+    // OpaqueOutside: opaque before draws that changed only opaqueCheck_, which alone needs a look.
+    enum : uint8_t { Unknown, Opaque, Translucent, OpaqueOutside };
     struct Unfilled {};
     Image(int width, int height, Unfilled);
 
@@ -108,9 +130,16 @@ private:
         }
     }
     void applyDeferredFill() const;
+    static uint64_t nextStamp();
+    // A new stamp for a change of `area`, kept in the short history changedSince reads.
+    void noteChange(const IntRect& area);
     void changed() {
         settle();
-        opacity_.store(Unknown);
+        if (!changing_) {
+            noteChange({0, 0, width_, height_});
+            opacity_.store(Unknown);
+            spansPartial_ = false;
+        }
         spansValid_.store(false);
     }
 
@@ -125,6 +154,23 @@ private:
     mutable std::mutex spansMutex_;
     mutable std::vector<ContentSpan> spans_;
     mutable std::atomic<bool> spansValid_{false};
+    // While not valid: whether only the rows [spansStaleFrom_, spansStaleTo_) changed since they were.
+    mutable bool spansPartial_ = false;
+    mutable int spansStaleFrom_ = 0;
+    mutable int spansStaleTo_ = 0;
+    uint64_t stamp_ = nextStamp();
+    uint64_t id_ = stamp_;
+    struct Change {
+        uint64_t stamp = 0;
+        IntRect area;
+    };
+    static constexpr size_t CHANGE_HISTORY = 16;
+    std::array<Change, CHANGE_HISTORY> history_{};
+    size_t historyNext_ = 0;
+    // Changes up to this stamp have left the history.
+    uint64_t forgottenUpTo_ = 0;
+    bool changing_ = false;
+    IntRect opaqueCheck_;
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still

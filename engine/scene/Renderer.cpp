@@ -14,9 +14,11 @@ DrawState Renderer::rootState(const Image& target, Vec2 origin) {
     return state;
 }
 
-void Renderer::drawTree(Node& root, Image& target, Vec2 origin) {
+void Renderer::drawTree(Node& root, Image& target, Vec2 origin, std::optional<Rect> clip) {
     RenderContext context(target);
-    root.visit(context, rootState(target, origin));
+    DrawState state = rootState(target, origin);
+    state.clip = clip;
+    root.visit(context, state);
 }
 
 std::optional<IntRect> Renderer::pixelClip(const DrawState& state) {

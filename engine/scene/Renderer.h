@@ -27,7 +27,9 @@ public:
     // The state of a tree's root: world point `origin` lands on the target's lower-left corner.
     static DrawState rootState(const Image& target, Vec2 origin = {});
     // Draws the node and its subtree; the node's own place counts, its ancestors' do not.
-    static void drawTree(Node& root, Image& target, Vec2 origin = {});
+    // With a clip (target pixels) nothing outside it changes, and what is inside comes out as
+    // it would without.
+    static void drawTree(Node& root, Image& target, Vec2 origin = {}, std::optional<Rect> clip = {});
     // What nodes hand the compositor: the clip in whole pixels, and an untransformed placement
     // snapped to whole pixels (a fractional one costs several times as much and looks no better).
     static std::optional<IntRect> pixelClip(const DrawState& state);

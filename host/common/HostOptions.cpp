@@ -76,7 +76,7 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
 
         if (name == "--headless" || name == "--landscape" || name == "--demo" || name == "--help" ||
             name == "-h" || name == "--demo-feed" || name == "--parental-gate" || name == "--version" ||
-            name == "--draw-every-frame") {
+            name == "--draw-every-frame" || name == "--no-damage-tracking") {
             if (Status status = flag(); !status) {
                 return Error{status.error()};
             }
@@ -94,6 +94,8 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
                 options.version = true;
             } else if (name == "--draw-every-frame") {
                 options.drawEveryFrame = true;
+            } else if (name == "--no-damage-tracking") {
+                options.noDamageTracking = true;
             } else {
                 options.help = true;
             }
@@ -202,6 +204,7 @@ std::string hostUsage(const std::string& program) {
            "                           (headless runs default to 1, so each run repeats the last)\n"
            "  --draw-every-frame       headless: draw every frame, as the window does, so that timing\n"
            "                           the whole run measures the drawing too\n"
+           "  --no-damage-tracking     headless: redraw each frame whole instead of only what changed\n"
            "  --monkey N               headless: then play N random events, checking after each that\n"
            "                           touches still reach the scene (replayed from --seed)\n"
            "  --feed-url URL           address of the more-games feed, with its query part (default: none)\n"

@@ -23,6 +23,8 @@ struct HostOptions {
     bool landscape = false;
     // Headless: draw a frame on every tick, as the window does, not only for screenshots.
     bool drawEveryFrame = false;
+    // Redraw whole frames instead of only what changed (to compare the two).
+    bool noDamageTracking = false;
     HostPlatform platform = HostPlatform::Desktop;
     std::string assets;   // resource root
     std::string writable; // writable directory

@@ -171,6 +171,7 @@ int HeadlessRunner::run(GameEntry entry) {
     scriptName_ = options_.script.empty() ? "built-in demo" : options_.script;
 
     Director& director = Director::instance();
+    Director::setDamageTracking(!options_.noDamageTracking);
     Application& application = Application::getInstance();
     const HostContext context{launchOptionsOf(options_), director, application};
     if (entry && !options_.demo) {

@@ -3,11 +3,14 @@
 #include "engine/render/Image.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/LayerNode.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/support/Recording.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -356,6 +359,126 @@ TEST_F(DirectorTest, EachSceneThatStartsRunningIsTracedByName) {
     frames(1);
     EXPECT_EQ(trace.lines(),
               (std::vector<std::string>{"scene scene_home", "scene scene_loading", "scene (unnamed)"}));
+}
+
+// Damage tracking redraws only what changed: each kind of change, played once with it and once
+// without, must give the same frames, and the small changes must redraw only part of the frame.
+TEST_F(DirectorTest, DamageTrackingGivesTheFramesOfWholeRedraws) {
+    struct Nodes {
+        std::shared_ptr<Scene> scene;
+        std::shared_ptr<Sprite> plain, turned, dab, extra;
+        std::shared_ptr<ColorLayer> patch;
+        std::shared_ptr<RenderTexture> canvas;
+    };
+    // A soft-edged picture: filtered draws of it reach past its pixels.
+    auto picture = Image::create(10, 10);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const auto a = static_cast<uint8_t>(std::min({x, y, 9 - x, 9 - y}) * 60);
+            picture->setPixel(x, y, premultiply({static_cast<uint8_t>(25 * x), 90, 200, a}));
+        }
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->image = picture;
+    struct Step {
+        const char* name;
+        std::function<void(Nodes&)> change;
+        bool partial; // expected to redraw under half of the frame
+    };
+    const Step steps[] = {
+        {"first frame", [](Nodes&) {}, false},
+        {"nothing changes", [](Nodes&) {}, true},
+        {"a sprite moves by a fraction of a pixel", [](Nodes& n) { n.plain->setPosition(20.4f, 31.3f); },
+         true},
+        {"a turned sprite turns", [](Nodes& n) { n.turned->setRotation(41); }, true},
+        {"a dab on the canvas",
+         [](Nodes& n) {
+             n.canvas->begin();
+             n.dab->visit();
+             n.canvas->end();
+         },
+         true},
+        {"another dab elsewhere",
+         [](Nodes& n) {
+             n.dab->setPosition(30, 8);
+             n.canvas->begin();
+             n.dab->visit();
+             n.canvas->end();
+         },
+         true},
+        {"a sprite hides", [](Nodes& n) { n.plain->setVisible(false); }, true},
+        {"it shows again elsewhere",
+         [](Nodes& n) {
+             n.plain->setVisible(true);
+             n.plain->setPosition(44, 62);
+         },
+         true},
+        {"it jumps far", [](Nodes& n) { n.plain->setPosition(12, 20); }, true},
+        {"a layer's colour and opacity", [](Nodes& n) { n.patch->setOpacity(128); }, true},
+        {"a sprite goes behind the background", [](Nodes& n) { n.scene->reorderChild(n.turned, -1); }, false},
+        {"a sprite is added", [](Nodes& n) { n.scene->addChild(n.extra, 5); }, false},
+        {"it is removed", [](Nodes& n) { n.scene->removeChild(n.extra); }, false},
+        {"the canvas cleared", [](Nodes& n) { n.canvas->clear(0, 0, 0, 0); }, true},
+    };
+    const auto play = [&](bool tracking, std::vector<double>* shares) {
+        Director::reset();
+        Director::setDamageTracking(tracking);
+        director().setFrameSize({64, 96});
+        Nodes n;
+        n.scene = Scene::create();
+        n.scene->addChild(ColorLayer::create({250, 200, 220, 255}));
+        n.plain = Sprite::createWithTexture(texture);
+        n.plain->setPosition(20, 30);
+        n.turned = Sprite::createWithTexture(texture);
+        n.turned->setPosition(40, 40);
+        n.turned->setRotation(30);
+        n.turned->setScale(1.7f);
+        n.patch = ColorLayer::create({10, 120, 60, 200}, 12, 8);
+        n.patch->setPosition(6, 70);
+        n.canvas = RenderTexture::create(40, 30);
+        n.canvas->setPosition(32, 60);
+        n.dab = Sprite::createWithTexture(texture);
+        n.dab->setPosition(12, 14);
+        n.dab->setScale(1.3f);
+        n.extra = Sprite::createWithTexture(texture);
+        n.extra->setPosition(50, 20);
+        for (const auto& node : std::vector<std::shared_ptr<Node>>{n.plain, n.turned, n.patch, n.canvas}) {
+            n.scene->addChild(node);
+        }
+        director().runWithScene(n.scene);
+        std::vector<Image> frames;
+        for (const Step& step : steps) {
+            step.change(n);
+            director().tick(0.0f);
+            frames.emplace_back(*director().renderFrame());
+            if (shares) {
+                shares->push_back(director().lastRedrawnShare());
+            }
+        }
+        Director::setDamageTracking(true);
+        return frames;
+    };
+    std::vector<double> shares;
+    const std::vector<Image> tracked = play(true, &shares);
+    const std::vector<Image> whole = play(false, nullptr);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        const Image& a = tracked[i];
+        const Image& b = whole[i];
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                differing += a.pixel(x, y) != b.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        if (steps[i].partial) {
+            EXPECT_LT(shares[i], 0.5);
+        }
+    }
+    EXPECT_EQ(shares[1], 0.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,60 @@ TEST(Image, OpaqueHintFollowsChanges) {
     EXPECT_FALSE(image->isOpaque());
     image->fill(0xfe000000u);
     EXPECT_FALSE(image->isOpaque());
+}
+
+// A draw tells the picture its area: only that part is looked at again for opacity, and only
+// that part counts as changed since the stamp before it.
+TEST(Image, ChangesWithinAnAreaKeepOpacityAndWhereTheyWere) {
+    auto image = Image::create(8, 8);
+    image->fill(0xff123456u);
+    ASSERT_TRUE(image->isOpaque());
+    const uint64_t opaqueStamp = image->contentStamp();
+    EXPECT_EQ(image->changedSince(opaqueStamp), IntRect{});
+
+    image->beginChange({2, 3, 2, 2});
+    image->row(3)[2] = 0xff000000u;
+    image->endChange();
+    EXPECT_TRUE(image->isOpaque());
+    EXPECT_EQ(image->changedSince(opaqueStamp), (IntRect{2, 3, 2, 2}));
+
+    const uint64_t stillOpaque = image->contentStamp();
+    image->beginChange({5, 5, 1, 1});
+    image->row(5)[5] = 0x80000000u;
+    image->endChange();
+    EXPECT_FALSE(image->isOpaque());
+    EXPECT_EQ(image->changedSince(stillOpaque), (IntRect{5, 5, 1, 1}));
+    EXPECT_EQ(image->changedSince(opaqueStamp), (IntRect{2, 3, 4, 3}));
+
+    // The clear parts, worked out again for the changed rows only, match a fresh count.
+    auto canvas = Image::create(40, 70);
+    canvas->setPixel(3, 2, 0xff000000u);
+    canvas->setPixel(30, 50, 0xff000000u);
+    ASSERT_EQ(canvas->contentSpans().size(), 5u);
+    for (const IntRect area : {IntRect{5, 20, 10, 3}, IntRect{0, 47, 40, 20}, IntRect{38, 0, 2, 2}}) {
+        canvas->beginChange(area);
+        std::fill_n(canvas->row(area.y) + area.x, area.width, 0x40000000u);
+        std::fill_n(canvas->row(area.y + area.height - 1) + area.x, area.width, 0u);
+        canvas->endChange();
+        const Image fresh(*canvas);
+        const auto spans = canvas->contentSpans();
+        const auto expected = fresh.contentSpans();
+        ASSERT_EQ(spans.size(), expected.size());
+        for (size_t band = 0; band < spans.size(); ++band) {
+            EXPECT_EQ(spans[band].first, expected[band].first) << band;
+            EXPECT_EQ(spans[band].end, expected[band].end) << band;
+        }
+    }
+
+    // A write outside any area changes everything; long-past stamps are forgotten.
+    image->pixels()[0] = 0xff000000u;
+    EXPECT_EQ(image->changedSince(stillOpaque), (IntRect{0, 0, 8, 8}));
+    for (int i = 0; i < 20; ++i) {
+        image->setPixel(0, 0, 0xff000000u);
+    }
+    EXPECT_EQ(image->changedSince(opaqueStamp), std::nullopt);
+    // A stamp of another picture is none of this one's.
+    EXPECT_EQ(image->changedSince(Image::create(1, 1)->contentStamp()), std::nullopt);
 }
 
 TEST(Image, CountsPixelsWithAlphaBelowThreshold) {
