@@ -7,23 +7,9 @@ program=$1
 out=$2
 rm -rf "$out" && mkdir -p "$out"
 
-# A display number nobody else uses.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done 2>/dev/null || true
+# shellcheck source=xvfb-session.sh
+source "$(dirname "$0")/xvfb-session.sh"
+start_xvfb 90 140 "$out"
 
 "$program" --demo --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
 game=$!
