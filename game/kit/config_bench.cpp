@@ -158,6 +158,14 @@ void setShown(Layer& parent, int tag, bool shown) {
 }
 
 // The coming page enters from the right while the leaving one moves out there.
+// Called through a copy: the scene's hook may replace itself while it runs.
+void callHook(const std::function<void()>& hook) {
+    if (hook) {
+        auto call = hook;
+        call();
+    }
+}
+
 void slide(const std::shared_ptr<Layer>& leaving, const std::shared_ptr<Layer>& coming) {
     const Vec2 offScreen{__G__canvasSize.width * 1.5f, __G__canvasSize.height / 2};
     const Vec2 centre{__G__canvasSize.width / 2, __G__canvasSize.height / 2};
@@ -250,10 +258,7 @@ createBenchFunc(const BenchData& data, const std::shared_ptr<Layer>& parentLayer
             if (curPage > 1) {
                 setShown(*parent, _tagPreBtn, true);
             }
-            if (bench->switchHandle) {
-                auto handle = bench->switchHandle;
-                handle();
-            }
+            callHook(bench->switchHandle);
         };
         auto previous = [weakParent, weakBench](ButtonLayer&) {
             auto parent = weakParent.lock();
@@ -267,10 +272,7 @@ createBenchFunc(const BenchData& data, const std::shared_ptr<Layer>& parentLayer
             setShown(*parent, _tagNextBtn, true);
             setShown(*parent, _tagDoneBtn, false);
             bench->currentPage = curPage;
-            if (bench->switchHandle) {
-                auto handle = bench->switchHandle;
-                handle();
-            }
+            callHook(bench->switchHandle);
         };
         auto done = [weakParent, weakBench](ButtonLayer&) {
             auto parent = weakParent.lock();
@@ -278,10 +280,7 @@ createBenchFunc(const BenchData& data, const std::shared_ptr<Layer>& parentLayer
             if (!parent || !bench || !askSceneChange(*parent, *bench)) {
                 return;
             }
-            if (bench->doneHandle) {
-                auto handle = bench->doneHandle;
-                handle();
-            }
+            callHook(bench->doneHandle);
         };
         auto home = [weakParent, weakBench](ButtonLayer&) {
             auto parent = weakParent.lock();
