@@ -1,6 +1,7 @@
 // sparkle-art: writes the game's whole resource tree.
 // Usage: sparkle-art --out DIR [--jobs N] [--only PREFIX]
 
+#include "Manifest.h"
 #include "Registry.h"
 
 #include <atomic>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     art::addBodyArt(registry);
     art::addSceneryArt(registry);
     art::addSoundArt(registry);
+    art::addManifest(registry);
 
     std::vector<const art::Asset*> todo;
     for (const auto& asset : registry.assets()) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Memory.h"
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 
@@ -24,6 +25,28 @@ namespace {
 size_t bytesOf(const Texture& texture) {
     return texture.image ? static_cast<size_t>(texture.image->width()) * texture.image->height() * 4 : 0;
 }
+// Loud on purpose: a checkerboard of magenta and white in a dark frame, the same for every
+// picture that failed, made once.
+std::shared_ptr<const Image> placeholderImage() {
+    static const std::shared_ptr<const Image> image = [] {
+        constexpr int side = TextureCache::PLACEHOLDER_SIDE;
+        constexpr int square = 16;
+        constexpr int frame = 4;
+        auto made = Image::create(side, side);
+        const uint32_t dark = premultiply({40, 40, 40, 255});
+        const uint32_t magenta = premultiply({255, 0, 255, 255});
+        const uint32_t white = premultiply({255, 255, 255, 255});
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const bool edge = x < frame || y < frame || x >= side - frame || y >= side - frame;
+                made->setPixel(x, y, edge ? dark : ((x / square + y / square) % 2 ? white : magenta));
+            }
+        }
+        return std::shared_ptr<const Image>(std::move(made));
+    }();
+    return image;
+}
+
 } // namespace
 
 TextureCache& TextureCache::getInstance() {
@@ -57,7 +80,17 @@ std::shared_ptr<Texture> TextureCache::keepLoaded(const std::string& filename, c
                                                   Result<std::shared_ptr<Image>> image) {
     if (!image) {
         log("cannot load image %s: %s", path.c_str(), image.error().c_str());
-        return nullptr;
+        // Pictures of the resource tree are asked for by name; a file addressed by its full
+        // path (a downloaded icon) is the caller's to do without.
+        if (std::filesystem::path(filename).is_absolute()) {
+            return nullptr;
+        }
+        auto placeholder = std::make_shared<Texture>();
+        placeholder->image = placeholderImage();
+        placeholder->key = path;
+        placeholder->name = filename;
+        placeholder->placeholder = true;
+        return placeholder;
     }
     auto texture = std::make_shared<Texture>();
     texture->image = std::move(image.value());
@@ -124,7 +157,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& filenames) {
         const auto texture = loads[i].image
                                  ? keepLoaded(filenames[i], loads[i].path, std::move(*loads[i].image))
                                  : addImage(filenames[i]);
-        loaded += texture != nullptr;
+        loaded += texture != nullptr && !texture->placeholder;
     }
     return loaded;
 }
@@ -184,13 +217,19 @@ void TextureCache::removeTextureForKey(const std::string& filenameOrKey) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    bool dropped = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
         // One reference, the cache's own: no sprite, frame or caller shows it any more.
         if (it->second.use_count() == 1) {
             forget(it++);
+            dropped = true;
         } else {
             ++it;
         }
+    }
+    // The scene that showed them is gone: its pictures' memory goes back, not just to the heap.
+    if (dropped) {
+        releaseFreeMemory();
     }
 }
 

@@ -22,6 +22,9 @@ struct Texture {
     // The resource name it was first asked for, inside the search paths ("spa/tools/1c.png");
     // empty for a picture made in code.
     std::string name;
+    // Stands in for a picture of the resource tree that would not decode: never cached, so a
+    // mended file is loaded the next time it is asked for.
+    bool placeholder = false;
 
     Size size() const;
 };
@@ -31,11 +34,14 @@ public:
     static TextureCache& getInstance();
 
     // Loads the picture found for `filename` through the search paths, or gives the one already
-    // loaded from the same file. A missing or broken picture is logged with its path: null.
+    // loaded from the same file. A missing picture is logged with its name: null. One of the
+    // resource tree that is there but will not decode (unreadable, damaged) is logged with its
+    // path and shown as a placeholder of PLACEHOLDER_SIDE points, so that a button made from it
+    // can still be seen and pressed; a broken file from elsewhere (a download) gives null.
     std::shared_ptr<Texture> addImage(const std::string& filename);
     // The same for each name, in order, with the decoding spread over a few threads: paths are
     // looked up and textures cached on the calling thread, as addImage does, with the same logs.
-    // Gives how many of the names have a texture.
+    // Gives how many of the names have a texture (placeholders not counted).
     size_t addImages(const std::vector<std::string>& filenames);
     // A picture made in code, kept under `key` (a later call with the same key gives the first).
     std::shared_ptr<Texture> addImage(std::shared_ptr<const Image> image, const std::string& key);
@@ -47,6 +53,8 @@ public:
     // Drops every texture that only the cache holds (no sprite, frame or caller keeps it).
     void removeUnusedTextures();
     void removeAllTextures();
+
+    static constexpr int PLACEHOLDER_SIDE = 128;
 
     size_t textureCount() const { return textures_.size(); }
 

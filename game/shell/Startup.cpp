@@ -1,6 +1,8 @@
 #include "game/shell/Startup.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/ResourceManifest.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/SecondPhase.h"
@@ -24,8 +26,9 @@ std::string& variantSlot() {
 }
 
 void firstPhase() {
-    // Step 1, eager memory reclamation, has nothing to tune here: C++ frees what a replaced scene
-    // drops the moment its last owner lets go.
+    // C++ frees what a replaced scene drops the moment its last owner lets go; the allocator is
+    // told to hand it back to the system as promptly.
+    setEagerMemoryReclamation();
 
     const Size design = designResolutionFor(currentDeviceSelector(), __G__isOrientationLandscape);
     __G__setDesignResolutionSize(design.width, design.height);
@@ -45,6 +48,12 @@ void firstPhase() {
     // Only an Android build looks elsewhere; elsewhere a packed resource file decides.
     const bool packed = !__G__isAndroid && Utils::isFileExist("assets.pak");
     FileUtils::getInstance().addSearchPath(deviceSearchPath(__G__isAndroid, packed));
+
+    // A damaged install stops here, naming what it lost, rather than trapping a child in a
+    // scene whose way out is an empty picture.
+    if (Status complete = checkResourceManifest(); !complete) {
+        throw GameError(complete.error());
+    }
 
     configSlot().reset();
     if (!__G__isAndroid) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,4 +61,29 @@ TEST(ResourceTree, NoFileIsEmpty) {
 TEST(ResourceTree, NoPackFileExists) {
     EXPECT_FALSE(fs::exists(assetsRoot / "assets.pak"));
     EXPECT_FALSE(fs::exists(fs::path(SPARKLE_ASSETS) / "assets.pak"));
+}
+
+// The game checks this list at start-up: it must name every file of the tree, and only those.
+TEST(ResourceTree, TheManifestListsEveryFileOfTheTree) {
+    std::ifstream in(assetsRoot / "manifest.txt");
+    ASSERT_TRUE(in) << "no manifest.txt";
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#') {
+            listed.push_back(line);
+        }
+    }
+    std::vector<std::string> present;
+    for (const auto& entry : fs::recursive_directory_iterator(assetsRoot)) {
+        if (entry.is_regular_file() && entry.path() != assetsRoot / "manifest.txt") {
+            present.push_back(fs::relative(entry.path(), assetsRoot).generic_string());
+        }
+    }
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(listed, present);
+    for (const auto& name : checklist()) {
+        const bool inManifest = std::binary_search(listed.begin(), listed.end(), name) ||
+                                std::binary_search(listed.begin(), listed.end(), "iPhone/" + name);
+        EXPECT_TRUE(inManifest) << name;
+    }
 }

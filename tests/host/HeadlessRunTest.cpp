@@ -237,10 +237,79 @@ TEST_F(HeadlessRunTest, AFailedStartUpEndsTheRunWithAStatusAndTheReason) {
     // black screen that "succeeds".
     fs::create_directories(dir / "assets");
     std::ofstream(dir / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n\"broken,4\n";
+    std::ofstream(dir / "assets" / "manifest.txt") << "app.csv\n";
     RunResult result = run("frames 1\n", "--device iphone5", "");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("sparkle-salon: start-up failed: "), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("app.csv line 3"), std::string::npos) << result.errors;
+}
+
+TEST_F(HeadlessRunTest, AShippedFileThatIsGoneEndsTheStartUpNamingIt) {
+    fs::create_directories(dir / "assets");
+    std::ofstream(dir / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n";
+    std::ofstream(dir / "assets" / "manifest.txt") << "app.csv\niPhone/menu/1b.png\n";
+    RunResult result = run("frames 1\n", "--device iphone5", "");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find(
+                  "sparkle-salon: start-up failed: the resources are incomplete: 1 file missing in " +
+                  (dir / "assets").string() + ": iPhone/menu/1b.png"),
+              std::string::npos)
+        << result.errors;
+}
+
+// The generated tree with one picture damaged: links to every file, and a cut-off copy of that one.
+void layOutTreeWithDamagedPicture(const fs::path& at, const std::string& damaged) {
+    const fs::path tree = SPARKLE_ASSETS;
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        const fs::path target = at / fs::relative(entry.path(), tree);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else if (entry.path() == tree / damaged) {
+            fs::copy_file(entry.path(), target);
+            fs::resize_file(target, fs::file_size(target) / 3);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+}
+
+TEST_F(HeadlessRunTest, ADamagedButtonPictureStillLeavesAWayOn) {
+    // The activity choice's only way on is the next button: drawn from a damaged picture it must
+    // still be there to see and press.
+    layOutTreeWithDamagedPicture(dir, "assets/iPhone/menu/1b.png");
+    const std::string script = "wait 2.5\n"
+                               "tap-node class=ButtonLayer,picture=home/2.png\n"
+                               "wait 2\n"
+                               "expect-scene characters\n"
+                               "tap-node picture=characters/scene/1.png\n"
+                               "wait 1.2\n"
+                               "dump choice.json\n"
+                               "tap-node picture=menu/1b.png\n"
+                               "wait 2\n"
+                               "expect-scene characters2\n";
+    RunResult result = run(script, "--device iphone5 --screenshots '" + (dir / "shots").string() + "'", "");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(
+        readFile(dir / "out.txt").find("cannot load image " + (dir / "assets/iPhone/menu/1b.png").string()),
+        std::string::npos);
+    const nlohmann::json dump = nlohmann::json::parse(readFile(dir / "shots/choice.json"));
+    std::vector<nlohmann::json> next;
+    std::vector<const nlohmann::json*> todo{&dump["root"]};
+    while (!todo.empty()) {
+        const nlohmann::json& node = *todo.back();
+        todo.pop_back();
+        if (node["picture"] == "menu/1b.png" && node["shown"] == true) {
+            next.push_back(node);
+        }
+        for (const auto& child : node["children"]) {
+            todo.push_back(&child);
+        }
+    }
+    ASSERT_FALSE(next.empty());
+    for (const auto& node : next) {
+        EXPECT_GE(node["box"][2].get<double>(), 100) << node.dump();
+        EXPECT_GE(node["box"][3].get<double>(), 100) << node.dump();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,22 +102,50 @@ TEST_F(TextureCacheTest, ABudgetDropsUnusedPicturesFirstAndThenRefuses) {
     EXPECT_EQ(cache.bytesInUse(), 0u);
 }
 
-TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedWithTheirPath) {
+TEST_F(TextureCacheTest, MissingOrBrokenPicturesAreLoggedAndBrokenOnesOfTheTreeShowAPlaceholder) {
+    // A picture cut off in the middle, as a damaged install leaves it.
+    fs::copy_file(root / "assets/iPhone/a.png", root / "assets/iPhone/cut.png");
+    fs::resize_file(root / "assets/iPhone/cut.png", fs::file_size(root / "assets/iPhone/cut.png") / 2);
+    const std::string brokenPath = (root / "assets/iPhone/broken.png").string();
     struct Case {
-        const char* name;
+        std::string name;
         std::string logStart;
+        bool placeholder;
     };
     const Case cases[] = {
-        {"missing.png", "image not found: missing.png"},
-        {"broken.png", "cannot load image " + (root / "assets/iPhone/broken.png").string() + ": "},
+        {"missing.png", "image not found: missing.png", false},
+        {"broken.png", "cannot load image " + brokenPath + ": ", true},
+        {"cut.png", "cannot load image " + (root / "assets/iPhone/cut.png").string() + ": ", true},
+        // Addressed by its full path, as a downloaded icon is: the caller copes with null.
+        {brokenPath, "cannot load image " + brokenPath + ": ", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         LogCapture capture;
-        EXPECT_EQ(cache.addImage(c.name), nullptr) << c.name;
-        ASSERT_EQ(capture.lines().size(), 1u) << c.name;
+        std::shared_ptr<Texture> texture = cache.addImage(c.name);
+        ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_EQ(capture.lines()[0].rfind(c.logStart, 0), 0u) << capture.lines()[0];
+        if (!c.placeholder) {
+            EXPECT_EQ(texture, nullptr);
+            continue;
+        }
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->placeholder);
+        EXPECT_GE(texture->size().width, 100);
+        EXPECT_GE(texture->size().height, 100);
+        EXPECT_EQ(texture->name, c.name);
+        // Seen: opaque, not the transparent nothing a missing picture draws.
+        EXPECT_EQ(unpremultiply(texture->image->pixel(64, 64)).a, 255);
     }
+    // Never cached: a mended file is loaded the next time.
     EXPECT_EQ(cache.textureCount(), 0u);
+    EXPECT_EQ(cache.bytesInUse(), 0u);
+    fs::copy_file(root / "assets/iPhone/a.png", root / "assets/iPhone/cut.png",
+                  fs::copy_options::overwrite_existing);
+    std::shared_ptr<Texture> mended = cache.addImage("cut.png");
+    ASSERT_NE(mended, nullptr);
+    EXPECT_FALSE(mended->placeholder);
+    EXPECT_EQ(mended->size(), Size(3, 2));
 }
 
 // Loading a list at once (decoded on several threads) must leave the cache, the logs and the
@@ -157,7 +186,8 @@ TEST_F(TextureCacheTest, ALoadedListEndsAsLoadingOneAtATime) {
             outcome.loaded = cache.addImages(names);
         } else {
             for (const auto& name : names) {
-                outcome.loaded += cache.addImage(name) != nullptr;
+                const auto texture = cache.addImage(name);
+                outcome.loaded += texture && !texture->placeholder;
             }
         }
         outcome.log = capture.lines();

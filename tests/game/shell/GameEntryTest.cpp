@@ -29,6 +29,7 @@ protected:
         root = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(root / "assets");
         std::ofstream(root / "assets" / "app.csv") << "key,iphone4,iphone5,ipad\nappstore id,1,2,3\n";
+        std::ofstream(root / "assets" / "manifest.txt") << "app.csv\n";
     }
     ~GameEntryTest() override {
         Utils::configure({});

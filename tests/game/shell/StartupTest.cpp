@@ -27,6 +27,8 @@ protected:
         root = ::mkdtemp(pattern.data());
         FileUtils::getInstance().setResourceRoot(root.string());
         FileUtils::getInstance().addSearchPath("assets");
+        // The tree ships nothing it must check, unless a test says otherwise.
+        write("manifest.txt", "");
     }
     ~StartupTest() override {
         FileUtils::getInstance().setResourceRoot("");
@@ -151,6 +153,41 @@ TEST_F(StartupTest, MalformedConfigurationStopsTheStartUpThroughTheHandler) {
     });
     ASSERT_NE(error, lines.end());
     EXPECT_NE(error->find("app.csv line 2"), std::string::npos) << *error;
+}
+
+// A damaged install stops the start-up before the configuration, naming what it lost; a file
+// that is there passes, whether or not it can be read.
+TEST_F(StartupTest, AShippedFileThatIsGoneStopsTheStartUpNamingIt) {
+    struct Case {
+        const char* manifest; // null: none at all
+        std::string error;
+    };
+    const Case cases[] = {
+        {"# notes\r\napp.csv\r\niPhone/menu/1b.png\r\n\r\nsfx/a.mp3\n",
+         "STARTUP ERROR: the resources are incomplete: 2 files missing in " + root.string() +
+             ": iPhone/menu/1b.png, sfx/a.mp3"},
+        {nullptr, "STARTUP ERROR: the resources are incomplete: no manifest.txt in " + root.string()},
+        {"app.csv\n", ""},
+    };
+    write("app.csv", kAppCsv);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::filesystem::remove(root / "manifest.txt");
+        if (c.manifest) {
+            write("manifest.txt", c.manifest);
+        }
+        log.clear();
+        start(TargetDevice::IPhone, {640, 1136});
+        EXPECT_EQ(finished, c.error.empty());
+        const Lines& lines = log.lines();
+        const bool read = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("CSV lines in file app.csv") != std::string::npos;
+        });
+        EXPECT_EQ(read, c.error.empty());
+        if (!c.error.empty()) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.error), lines.end());
+        }
+    }
 }
 
 } // namespace
