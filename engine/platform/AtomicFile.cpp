@@ -1,9 +1,13 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,11 +33,40 @@ Status flushAndClose(TemporaryFile& file) {
     return status;
 }
 
+constexpr std::string_view TEMPORARY_PREFIX = ".partial-";
+constexpr const char* TEMPORARY_PATTERN = ".partial-XXXXXX";
+constexpr size_t TEMPORARY_SUFFIX = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != TEMPORARY_PREFIX.size() + TEMPORARY_SUFFIX ||
+        name.substr(0, TEMPORARY_PREFIX.size()) != TEMPORARY_PREFIX) {
+        return false;
+    }
+    for (const char c : name.substr(TEMPORARY_PREFIX.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Past a file size limit the system stops the process with SIGXFSZ in the middle of a write;
+// ignored, the write fails with EFBIG and is handled as a full disk is.
+// Set before every file, a system call against the file's own dozens: nothing can have put the
+// default back in between.
+void ignoreFileSizeLimitSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 } // namespace
 
 Result<TemporaryFile> createTemporaryFileBeside(const std::filesystem::path& target) {
+    ignoreFileSizeLimitSignal();
     const std::filesystem::path folder = target.parent_path();
-    std::string pattern = (folder / ".partial-XXXXXX").string();
+    std::string pattern = (folder / TEMPORARY_PATTERN).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return Error{"cannot write " + target.string() + ": cannot create a temporary file in " +
@@ -104,6 +137,31 @@ Result<bool> commitTemporaryFileIfFree(TemporaryFile& file, const std::filesyste
     ::unlink(file.path.c_str());
     file.path.clear();
     return true;
+}
+
+size_t removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds age) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return 0;
+    }
+    const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    size_t removed = 0;
+    for (const auto& entry : entries) {
+        if (!isTemporaryName(entry.path().filename().string())) {
+            continue;
+        }
+        // lstat: a link or a folder of that name is not one of ours.
+        struct stat facts {};
+        if (::lstat(entry.path().c_str(), &facts) != 0 || !S_ISREG(facts.st_mode) ||
+            facts.st_mtime > before) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 Status writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size) {

@@ -1,10 +1,12 @@
 #pragma once
 // Files written whole or not at all: the bytes go to a temporary file in the target's folder,
-// which is flushed to the disk and then renamed over the target. A full disk or a cut-off write
-// leaves the old file as it was and no partial file behind, and the error says why.
+// which is flushed to the disk and then renamed over the target. A full disk, a file size limit
+// or a cut-off write leaves the old file as it was and no partial file behind, and the error
+// says why; a process killed mid-write leaves one, which the next start removes.
 
 #include "engine/base/Result.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,12 @@ Status commitTemporaryFile(TemporaryFile& file, const std::filesystem::path& tar
 Result<bool> commitTemporaryFileIfFree(TemporaryFile& file, const std::filesystem::path& target);
 // Closes and removes the temporary file.
 void discardTemporaryFile(TemporaryFile& file);
+
+// Removes what writes cut off by a kill left in `folder`: our temporary files alone (".partial-"
+// and six letters or digits, regular files), and only those untouched for `age`, so that a write
+// still going on in another copy of the game keeps its file. Gives how many went.
+size_t removeStaleTemporaryFiles(const std::filesystem::path& folder,
+                                 std::chrono::seconds age = std::chrono::minutes(1));
 
 // The whole operation: `size` bytes at `data` become the file `path`.
 Status writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size);

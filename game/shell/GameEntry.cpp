@@ -1,15 +1,19 @@
 #include "game/shell/GameEntry.h"
 
 #include "engine/director/Director.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "game/crosspromo/MoreGamesData.h"
 #include "game/crosspromo/ParentalGate.h"
+#include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Startup.h"
 #include "game/shell/Trackback.h"
 #include "native/AdsPopupManager.h"
+#include "native/PhotoAlbum.h"
 #include "native/Utils.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace sparkle {
@@ -53,10 +57,27 @@ UtilsServices utilsServicesFor(const HostContext& context) {
     return services;
 }
 
+// Writes cut off by a kill leave their temporary files in the folders we write to, the player's
+// pictures among them; the start takes ours away.
+void removeStaleTemporaryFilesOf(const UtilsServices& services) {
+    const std::filesystem::path writable = FileUtils::getInstance().getWritablePath();
+    const std::filesystem::path album = services.albumFolder.empty()
+                                            ? PhotoAlbum::userAlbumFolder()
+                                            : std::filesystem::path(services.albumFolder);
+    for (const std::filesystem::path& folder : {writable, album}) {
+        if (const size_t removed = removeStaleTemporaryFiles(folder)) {
+            cclog("removed %zu unfinished temporary file%s from %s", removed, removed == 1 ? "" : "s",
+                  (folder / "").parent_path().c_str());
+        }
+    }
+}
+
 } // namespace
 
 Status runGame(const HostContext& context) {
-    Utils::configure(utilsServicesFor(context));
+    UtilsServices services = utilsServicesFor(context);
+    removeStaleTemporaryFilesOf(services);
+    Utils::configure(std::move(services));
     // Headless device runs stand in for a real advertising service; everything else has the
     // placeholder that shows nothing.
     const bool simulatedAds = context.options.headless && context.options.platform != HostPlatform::Desktop;

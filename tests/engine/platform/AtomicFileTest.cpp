@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <sstream>
 #include <stdlib.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace sparkle {
@@ -83,6 +87,67 @@ TEST_F(AtomicFileTest, AWriteThatFailsHalfWayKeepsTheOldFileAndSaysWhy) {
         EXPECT_NE(contentOf(target), "the old picture");
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"shot"});
     }
+}
+
+TEST_F(AtomicFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path target = dir / "shot";
+    EXPECT_EXIT(
+        {
+            // As under `ulimit -f`: the default reaction to going past the limit ends the process.
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string big(100 * 1024, 'x');
+            const Status status = writeFileAtomically(target, big.data(), big.size());
+            const bool failedAsAFullDisk =
+                !status.ok() && status.error().find(std::strerror(EFBIG)) != std::string::npos;
+            std::exit(failedAsAFullDisk && namesIn(dir).empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Left by a write that was killed: ours, and old enough that nobody is still writing it.
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfOursAreRemovedAndNothingElse) {
+    struct Case {
+        const char* name;
+        enum { File, Folder, Link } kind;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".partial-a1B2c3", Case::File, true, true},
+        {".partial-zzzzzz", Case::File, false, false}, // another copy of the game may be writing it
+        {".partial-a1B2c", Case::File, true, false},
+        {".partial-a1B2c34", Case::File, true, false},
+        {".partial-a1B2c3.jpg", Case::File, true, false},
+        {"partial-a1B2c3", Case::File, true, false},
+        {".partial-a-b_c.", Case::File, true, false},
+        {".partial-folder", Case::Folder, true, false},
+        {".partial-linked", Case::Link, true, false},
+        {"Sparkle Salon 2027-01-04.jpg", Case::File, true, false},
+    };
+    std::ofstream(dir / "elsewhere") << "kept";
+    for (const Case& c : cases) {
+        const fs::path path = dir / c.name;
+        if (c.kind == Case::Folder) {
+            fs::create_directory(path);
+        } else if (c.kind == Case::Link) {
+            fs::create_symlink(dir / "elsewhere", path);
+        } else {
+            std::ofstream(path) << "cut off";
+        }
+        if (c.old && c.kind != Case::Link) {
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+        }
+    }
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.name)), c.removed) << c.name;
+    }
+    EXPECT_EQ(removeStaleTemporaryFiles(dir / "no such folder"), 0u);
 }
 
 TEST_F(AtomicFileTest, TheLongestFileNameCanBeWritten) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -174,6 +175,31 @@ TEST_F(GameEntryTest, HeadlessRunsKeepTheAlbumInTheWritableFolderAndAnswerThroug
     EXPECT_FALSE(closed);
     Director::instance().tick(1.0f / 60);
     EXPECT_TRUE(closed);
+}
+
+TEST_F(GameEntryTest, TheStartRemovesOurStaleTemporaryFilesFromTheWritableFolderAndTheAlbum) {
+    // As a save killed half-way leaves them, beside files that are not ours to touch.
+    const std::filesystem::path writable = root / "writable", album = root / "album";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const std::filesystem::path& folder : {writable, album}) {
+        std::filesystem::create_directories(folder);
+        for (const char* name : {".partial-Ab12Cd", ".partial-Ab12Cd.jpg", "screenshot.jpg"}) {
+            std::ofstream(folder / name) << "bytes";
+            std::filesystem::last_write_time(folder / name, old);
+        }
+    }
+    HostOptions options;
+    options.headless = true;
+    options.album = album.string();
+    run(options);
+    ASSERT_TRUE(started.ok()) << started.error();
+    for (const std::filesystem::path& folder : {writable, album}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_FALSE(std::filesystem::exists(folder / ".partial-Ab12Cd"));
+        EXPECT_TRUE(std::filesystem::exists(folder / ".partial-Ab12Cd.jpg"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "screenshot.jpg"));
+        EXPECT_TRUE(logged("removed 1 unfinished temporary file from " + folder.string()));
+    }
 }
 
 TEST_F(GameEntryTest, HeadlessDeviceRunsSimulateTheAdvertisingManager) {
