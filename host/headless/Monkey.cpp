@@ -3,10 +3,13 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "host/headless/NodeSelector.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace sparkle {
@@ -34,10 +37,67 @@ struct Weighted {
     int kind;
 };
 
+// A scene keeps the monkey until it is this many events ahead of the scene seen least: long
+// enough to play it, short enough that every scene comes round many times in a run.
+constexpr uint64_t STAY_EVENTS = 150;
+// Once it is, about half the events are steps on the way out (the others go on at random).
+constexpr int WALK_WEIGHT = 90;
+// Between two taps of a way out: the buttons of the choices and benches take a moment to come.
+constexpr int64_t WALK_TAP_GAP_FRAMES = 75;
+
+std::string runningSceneName() {
+    const auto scene = Director::instance().getRunningScene();
+    if (!scene) {
+        return "(none)";
+    }
+    return scene->getName().empty() ? "(unnamed)" : scene->getName();
+}
+
 } // namespace
 
-Monkey::Monkey(uint64_t seed, AdvanceFrames advance)
-    : seed_(seed), random_(seed ^ 0x6d6f6e6b6579ull), advance_(std::move(advance)) {}
+SceneMap gameSceneMap() {
+    const std::string next = "picture=menu/1b.png";
+    const std::string benchHome = "picture=menu/home.png";
+    SceneMap map;
+    map["home"] = {{"characters", {"class=ButtonLayer,picture=home/2.png"}}};
+    // The activity chosen here decides where the character choice leads.
+    for (const char* activity : {"1", "2", "3"}) {
+        map["characters"].push_back(
+            {"characters2", {std::string("picture=characters/scene/") + activity + ".png", next}});
+    }
+    for (const char* character : {"1", "2", "3"}) {
+        for (const char* scene : {"spa", "makeup", "dress"}) {
+            map["characters2"].push_back(
+                {scene, {std::string("picture=characters/") + character + "/1.png", next}});
+        }
+    }
+    // A bench's next button turns its pages and, on the last one, leads on.
+    map["spa"] = {{"makeup", {next}}, {"home", {benchHome}}};
+    map["makeup"] = {{"dress", {next}}, {"home", {benchHome}}};
+    map["dress"] = {{"show", {next}}, {"home", {benchHome}}};
+    // The stage's popups (save, rate us, the grown-ups' gate) cover its buttons: closed first.
+    map["show"] = {{"show", {"picture=menu/share/1.png"}},   {"show", {"picture=menu/rateus/3.png"}},
+                   {"show", {"picture=parental/close.png"}}, {"home", {"picture=menu/2.png"}},
+                   {"spa", {"picture=menu/spa.png"}},        {"makeup", {"picture=menu/makeup.png"}},
+                   {"dress", {"picture=menu/dress.png"}}};
+    return map;
+}
+
+std::string formatSceneShares(const MonkeyReport& report) {
+    std::string text;
+    for (const auto& [scene, events] : report.eventsPerScene) {
+        char share[64];
+        std::snprintf(share, sizeof share, " %.1f %%",
+                      report.events == 0
+                          ? 0.0
+                          : 100.0 * static_cast<double>(events) / static_cast<double>(report.events));
+        text += (text.empty() ? "" : ", ") + scene + share;
+    }
+    return text;
+}
+
+Monkey::Monkey(uint64_t seed, AdvanceFrames advance, SceneMap map)
+    : seed_(seed), random_(seed ^ 0x6d6f6e6b6579ull), advance_(std::move(advance)), map_(std::move(map)) {}
 
 const char* Monkey::kindName(Kind kind) {
     switch (kind) {
@@ -69,17 +129,33 @@ const char* Monkey::kindName(Kind kind) {
         return "long wait";
     case Kind::Draw:
         return "frame drawn";
+    case Kind::Way:
+        return "way to another scene";
     }
     return "?";
 }
 
 Monkey::Kind Monkey::pickKind() {
-    static constexpr Weighted TABLE[] = {
-        {25, int(Kind::Tap)},          {5, int(Kind::HomeCorner)},     {14, int(Kind::Drag)},
-        {6, int(Kind::LongPress)},     {5, int(Kind::FingerLeftDown)}, {5, int(Kind::Cancel)},
-        {4, int(Kind::SecondFinger)},  {4, int(Kind::Background)},     {4, int(Kind::TouchAcrossBackground)},
-        {4, int(Kind::AdDuringTouch)}, {5, int(Kind::AdEvent)},        {10, int(Kind::Wait)},
-        {1, int(Kind::LongWait)},      {1, int(Kind::Draw)},
+    const bool moveOn = !sceneToWalkTo().empty();
+    const int walk = moveOn ? WALK_WEIGHT : 0;
+    // While a scene has its turn, the way home is tried now and then rather than taken at once.
+    const int homeCorner = moveOn || map_.empty() ? 5 : 1;
+    const Weighted TABLE[] = {
+        {25, int(Kind::Tap)},
+        {homeCorner, int(Kind::HomeCorner)},
+        {14, int(Kind::Drag)},
+        {6, int(Kind::LongPress)},
+        {5, int(Kind::FingerLeftDown)},
+        {5, int(Kind::Cancel)},
+        {4, int(Kind::SecondFinger)},
+        {4, int(Kind::Background)},
+        {4, int(Kind::TouchAcrossBackground)},
+        {4, int(Kind::AdDuringTouch)},
+        {5, int(Kind::AdEvent)},
+        {10, int(Kind::Wait)},
+        {1, int(Kind::LongWait)},
+        {1, int(Kind::Draw)},
+        {walk, int(Kind::Way)},
     };
     int total = 0;
     for (const Weighted& entry : TABLE) {
@@ -95,11 +171,150 @@ Monkey::Kind Monkey::pickKind() {
     return Kind::Wait;
 }
 
+std::string Monkey::sceneToWalkTo() const {
+    const std::string here = runningSceneName();
+    if (!map_.count(here)) {
+        return {};
+    }
+    auto seen = [this](const std::string& scene) {
+        const auto found = report_.eventsPerScene.find(scene);
+        return found == report_.eventsPerScene.end() ? uint64_t{0} : found->second;
+    };
+    std::string least;
+    for (const auto& entry : map_) {
+        if (entry.first != here && (least.empty() || seen(entry.first) < seen(least))) {
+            least = entry.first;
+        }
+    }
+    return !least.empty() && seen(here) > seen(least) + STAY_EVENTS ? least : std::string();
+}
+
+bool Monkey::walkTowards(const std::string& target) {
+    // Steps from each scene to the target, over the map's ways out.
+    std::map<std::string, int> steps{{target, 0}};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [scene, exits] : map_) {
+            for (const SceneExit& exit : exits) {
+                const auto after = steps.find(exit.to);
+                if (after == steps.end()) {
+                    continue;
+                }
+                const auto now = steps.find(scene);
+                if (now == steps.end() || now->second > after->second + 1) {
+                    steps[scene] = after->second + 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+    const std::string here = runningSceneName();
+    const auto exits = map_.find(here);
+    if (exits == map_.end()) {
+        return false;
+    }
+    // A way that leads back here clears the way out: a popup's close button, when one is shown.
+    for (const SceneExit& exit : exits->second) {
+        if (exit.to == here && !exit.taps.empty() && tapNode(exit.taps.front())) {
+            frames(WALK_TAP_GAP_FRAMES);
+            return true;
+        }
+    }
+    std::vector<const SceneExit*> best;
+    int fewest = 0;
+    for (const SceneExit& exit : exits->second) {
+        const auto after = steps.find(exit.to);
+        if (after == steps.end() || exit.to == here) {
+            continue;
+        }
+        if (best.empty() || after->second < fewest) {
+            best.clear();
+            fewest = after->second;
+        }
+        if (after->second == fewest) {
+            best.push_back(&exit);
+        }
+    }
+    if (best.empty()) {
+        frames(WALK_TAP_GAP_FRAMES);
+        return false;
+    }
+    const SceneExit& exit =
+        *best[static_cast<size_t>(random_.between(0, static_cast<int64_t>(best.size()) - 1))];
+    bool touched = false;
+    for (const std::string& selector : exit.taps) {
+        // A popup over the scene, or a button not there yet: the random events go on meanwhile.
+        const bool tapped = tapNode(selector);
+        frames(WALK_TAP_GAP_FRAMES);
+        if (!tapped) {
+            break;
+        }
+        touched = true;
+    }
+    return touched;
+}
+
+bool Monkey::tapNode(const std::string& selectorText) {
+    const Result<NodeSelector> selector = parseNodeSelector(selectorText);
+    if (!selector) {
+        return false;
+    }
+    const Director& director = Director::instance();
+    const std::optional<SeenNode> node = findShownNode(director.getRunningScene(), selector.value());
+    if (!node) {
+        return false;
+    }
+    // A finger reaches only what is on the screen.
+    const Vec2 at = node->box.center();
+    if (!Rect(director.getVisibleOrigin(), director.getVisibleSize()).containsPoint(at)) {
+        return false;
+    }
+    touch(TouchPhase::Began, at);
+    frames(1);
+    touch(TouchPhase::Ended, at);
+    return true;
+}
+
+std::vector<Rect> Monkey::exitButtons() const {
+    std::vector<Rect> boxes;
+    const auto exits = map_.find(runningSceneName());
+    if (exits == map_.end()) {
+        return boxes;
+    }
+    for (const SceneExit& exit : exits->second) {
+        if (exit.taps.empty()) {
+            continue;
+        }
+        const Result<NodeSelector> selector = parseNodeSelector(exit.taps.back());
+        if (!selector) {
+            continue;
+        }
+        if (const std::optional<SeenNode> node =
+                findShownNode(Director::instance().getRunningScene(), selector.value())) {
+            boxes.push_back(node->box);
+        }
+    }
+    return boxes;
+}
+
 Vec2 Monkey::screenPoint() {
     const Director& director = Director::instance();
     const Size size = director.getVisibleSize();
     const Vec2 origin = director.getVisibleOrigin();
-    return {origin.x + random_.range(0, size.width), origin.y + random_.range(0, size.height)};
+    Vec2 point{origin.x + random_.range(0, size.width), origin.y + random_.range(0, size.height)};
+    // While a scene has its turn, the buttons that leave it are mostly missed: its way out is
+    // taken when the turn ends. (Found once an event, the first time a point is drawn.)
+    if (staying_ && !avoided_) {
+        avoided_ = exitButtons();
+    }
+    auto avoided = [this](Vec2 at) {
+        return avoided_ && std::any_of(avoided_->begin(), avoided_->end(),
+                                       [&at](const Rect& box) { return box.containsPoint(at); });
+    };
+    for (int tries = 0; tries < 3 && avoided(point); ++tries) {
+        point = {origin.x + random_.range(0, size.width), origin.y + random_.range(0, size.height)};
+    }
+    return point;
 }
 
 // Mostly on the screen; one in ten well outside it.
@@ -273,6 +488,9 @@ bool Monkey::playOne(Kind kind) {
         // The host draws only for screenshots: the monkey asks now and then, whatever the state.
         Director::instance().renderFrame();
         return true;
+    case Kind::Way:
+        wayTouched_ = walkTowards(sceneToWalkTo());
+        return true;
     }
     return true;
 }
@@ -299,18 +517,23 @@ Result<MonkeyReport> Monkey::play(uint64_t count) {
         return Error{text};
     };
     for (uint64_t index = 0; index < count; ++index) {
+        ++report_.eventsPerScene[runningSceneName()];
         const Kind kind = pickKind();
-        const bool touches = kind != Kind::Background && kind != Kind::AdEvent && kind != Kind::Wait &&
-                             kind != Kind::LongWait && kind != Kind::Draw;
+        avoided_.reset();
+        staying_ = kind != Kind::Way && map_.count(runningSceneName()) && sceneToWalkTo().empty();
         const bool endsDelivered = playOne(kind);
+        // A way out that found nothing to tap touched nothing either.
+        const bool touches = kind != Kind::Background && kind != Kind::AdEvent && kind != Kind::Wait &&
+                             kind != Kind::LongWait && kind != Kind::Draw &&
+                             (kind != Kind::Way || wayTouched_);
         // A finger left down stays down through the events that touch nothing; the next touch
         // of the same finger ends it (the director cancels a touch whose end was lost).
         if (touches) {
             fingerLeftDown_ = kind == Kind::FingerLeftDown;
         }
         ++report_.events;
-        if (const auto scene = director.getRunningScene()) {
-            report_.scenes.insert(scene->getName().empty() ? "(unnamed)" : scene->getName());
+        if (director.getRunningScene()) {
+            report_.scenes.insert(runningSceneName());
         }
         if (fingerLeftDown_) {
             continue;
@@ -326,7 +549,7 @@ Result<MonkeyReport> Monkey::play(uint64_t count) {
 }
 
 int runMonkey(uint64_t events, uint64_t seed, Monkey::AdvanceFrames advance) {
-    Monkey monkey(seed, std::move(advance));
+    Monkey monkey(seed, std::move(advance), gameSceneMap());
     Result<MonkeyReport> played = monkey.play(events);
     if (!played) {
         std::fprintf(stderr, "sparkle-salon: %s\n", played.error().c_str());
@@ -341,6 +564,7 @@ int runMonkey(uint64_t events, uint64_t seed, Monkey::AdvanceFrames advance) {
                  "sparkle-salon: monkey: seed %" PRIu64 ", %" PRIu64 " events, %" PRIu64 " probes, %" PRIu64
                  " frames, scenes: %s\n",
                  seed, report.events, report.probes, report.frames, scenes.c_str());
+    std::fprintf(stderr, "sparkle-salon: monkey: events per scene: %s\n", formatSceneShares(report).c_str());
     return 0;
 }
 

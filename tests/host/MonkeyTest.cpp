@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -94,6 +96,61 @@ TEST_F(MonkeyTest, AStuckTouchIsReportedWithTheSeedAndTheEvent) {
         << played.error();
 }
 
+// Three scenes in a ring, "a" to "b" to "c" and back, each left only through a small door
+// (tag 7) that random touches hardly ever find.
+class RingRoot : public LayerNode {
+public:
+    RingRoot(std::string next, Rect door) : next_(std::move(next)), door_(door) {
+        setTouchDispatchingEnabled(true);
+    }
+    bool onTouch(TouchPhase phase, Vec2 at) override {
+        if (phase == TouchPhase::Ended && door_.containsPoint(at)) {
+            Director::instance().replaceScene(ringScene(next_));
+        }
+        return true;
+    }
+    static std::shared_ptr<Scene> ringScene(const std::string& name) {
+        const Rect door{300, 500, 8, 8};
+        auto scene = Scene::create();
+        scene->setName(name);
+        auto root = std::make_shared<RingRoot>(name == "a" ? "b" : name == "b" ? "c" : "a", door);
+        auto knob = LayerNode::create();
+        knob->setTag(7);
+        knob->setContentSize(door.size);
+        knob->setPosition(door.origin);
+        root->addChild(knob);
+        scene->addChild(root);
+        return scene;
+    }
+
+private:
+    std::string next_;
+    Rect door_;
+};
+
+TEST_F(MonkeyTest, WithAMapOfTheScenesEverySceneGetsItsShare) {
+    const SceneMap ring = {{"a", {{"b", {"tag=7"}}}}, {"b", {{"c", {"tag=7"}}}}, {"c", {{"a", {"tag=7"}}}}};
+    for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "with the map" : "without");
+        Director::reset();
+        Director::instance().runWithScene(RingRoot::ringScene("a"));
+        Result<MonkeyReport> played = Monkey(5, advance, mapped ? ring : SceneMap{}).play(3000);
+        ASSERT_TRUE(played.ok()) << played.error();
+        const MonkeyReport& report = played.value();
+        uint64_t fewest = report.events;
+        for (const char* scene : {"a", "b", "c"}) {
+            const auto found = report.eventsPerScene.find(scene);
+            fewest = std::min(fewest, found == report.eventsPerScene.end() ? 0 : found->second);
+        }
+        // A fair share is a third; left to chance the door keeps the monkey in one scene.
+        if (mapped) {
+            EXPECT_GT(fewest, report.events / 4) << formatSceneShares(report);
+        } else {
+            EXPECT_LT(fewest, report.events / 10) << formatSceneShares(report);
+        }
+    }
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -119,8 +176,34 @@ TEST(MonkeyRun, TheGameTakesTheMonkeyOnEveryPlatform) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
         EXPECT_NE(errors.find("sparkle-salon: monkey: seed 11, 400 events"), std::string::npos) << errors;
         EXPECT_NE(errors.find("home"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("sparkle-salon: monkey: events per scene: "), std::string::npos) << errors;
     }
     fs::remove_all(dir);
+}
+
+TEST(MonkeyRun, EverySceneOfTheGameGetsAFairShare) {
+    std::string pattern = (fs::temp_directory_path() / "sparkle-monkey-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string command =
+        std::string("'") + SPARKLE_SALON_PROGRAM + "' --headless --writable '" + (dir / "writable").string() +
+        "' --platform ios --monkey 4000 --seed 11 >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    const std::string errors = readFile(dir / "err.txt");
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    const std::string head = "sparkle-salon: monkey: events per scene: ";
+    const size_t at = errors.find(head);
+    ASSERT_NE(at, std::string::npos) << errors;
+    const std::string line = errors.substr(at + head.size(), errors.find('\n', at) - at - head.size());
+    // Seven scenes: a fair share is a seventh, and each has at least a tenth.
+    for (const char* scene : {"home", "characters", "characters2", "spa", "makeup", "dress", "show"}) {
+        std::smatch share;
+        ASSERT_TRUE(
+            std::regex_search(line, share, std::regex(std::string("(^|, )") + scene + " ([0-9.]+) %")))
+            << scene << " in: " << line;
+        EXPECT_GE(std::stod(share[2].str()), 10.0) << scene << " in: " << line;
+    }
 }
 
 } // namespace
