@@ -441,14 +441,15 @@ TEST_F(SpaTest, TheSceneryUnderTheSoapTakesNoTouch) {
     auto layer = root();
     ASSERT_TRUE(layer);
     const int from = frame;
-    // On the foam mat, clear of the dish and the soap.
+    // On the foam mat, clear of the dish and the soap, and straight up: a sideways drag would
+    // take the page's tools along under the finger.
     touch(TouchPhase::Began, {215, 110});
     frames(1);
-    for (const Vec2 point : {Vec2{220, 150}, Vec2{260, 300}, Vec2{300, 450}}) {
+    for (const Vec2 point : {Vec2{215, 150}, Vec2{215, 300}, Vec2{215, 450}}) {
         touch(TouchPhase::Moved, point);
         frames(1);
     }
-    touch(TouchPhase::Ended, {300, 450});
+    touch(TouchPhase::Ended, {215, 450});
     wait(0.6f);
     for (const std::string& line : traceSince(from)) {
         EXPECT_NE(line.rfind("effect \"", 0), 0u) << line;
