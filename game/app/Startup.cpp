@@ -1,12 +1,12 @@
-#include "game/shell/Startup.h"
+#include "game/app/Startup.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/ResourceManifest.h"
+#include "game/app/SecondPhase.h"
+#include "game/app/StartupLines.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
-#include "game/shell/SecondPhase.h"
-#include "game/shell/StartupLines.h"
 #include "game/shell/Trackback.h"
 #include "native/Utils.h"
 
