@@ -2,72 +2,88 @@
 
 #include "engine/base/Log.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace sparkle {
 
+void RecordingAudioBackend::record(std::string call) {
+    // A long run (the monkey, a player without a sound device) must not keep every call: the
+    // older half goes once the list is full.
+    if (calls_.size() >= 2 * KEPT_CALLS) {
+        calls_.erase(calls_.begin(), calls_.end() - static_cast<std::ptrdiff_t>(KEPT_CALLS));
+    }
+    calls_.push_back(std::move(call));
+}
+
 bool RecordingAudioBackend::preloadMusic(const std::string& path) {
-    calls_.push_back("preloadMusic " + path);
+    record("preloadMusic " + path);
     return true;
 }
 
 bool RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
-    calls_.push_back(formatString("playMusic %s loop=%d", path.c_str(), loop ? 1 : 0));
+    record(formatString("playMusic %s loop=%d", path.c_str(), loop ? 1 : 0));
     musicPath_ = path;
     return true;
 }
 
 void RecordingAudioBackend::stopMusic(bool releaseData) {
-    calls_.push_back(formatString("stopMusic release=%d", releaseData ? 1 : 0));
+    record(formatString("stopMusic release=%d", releaseData ? 1 : 0));
     musicPath_.clear();
 }
 
 void RecordingAudioBackend::pauseMusic() {
-    calls_.push_back("pauseMusic");
+    record("pauseMusic");
 }
 void RecordingAudioBackend::resumeMusic() {
-    calls_.push_back("resumeMusic");
+    record("resumeMusic");
 }
 
 void RecordingAudioBackend::setMusicVolume(float volume) {
-    calls_.push_back(formatString("setMusicVolume %g", static_cast<double>(volume)));
+    record(formatString("setMusicVolume %g", static_cast<double>(volume)));
 }
 
 bool RecordingAudioBackend::preloadEffect(const std::string& path) {
-    calls_.push_back("preloadEffect " + path);
+    record("preloadEffect " + path);
     loaded_.insert(path);
     return true;
 }
 
 void RecordingAudioBackend::unloadEffect(const std::string& path) {
-    calls_.push_back("unloadEffect " + path);
+    record("unloadEffect " + path);
     loaded_.erase(path);
 }
 
 bool RecordingAudioBackend::playEffect(unsigned handle, const std::string& path, bool loop) {
-    calls_.push_back(formatString("playEffect %u %s loop=%d", handle, path.c_str(), loop ? 1 : 0));
+    record(formatString("playEffect %u %s loop=%d", handle, path.c_str(), loop ? 1 : 0));
     loaded_.insert(path);
     playing_[handle] = path;
+    // Nothing here ever finishes on its own: as on a mixer's channels, the oldest gives way.
+    while (playing_.size() > MAX_PLAYING_EFFECTS) {
+        playing_.erase(playing_.begin());
+    }
     return true;
 }
 
 void RecordingAudioBackend::stopEffect(unsigned handle) {
-    calls_.push_back(formatString("stopEffect %u", handle));
+    record(formatString("stopEffect %u", handle));
     playing_.erase(handle);
 }
 
 void RecordingAudioBackend::stopAllEffects() {
-    calls_.push_back("stopAllEffects");
+    record("stopAllEffects");
     playing_.clear();
 }
 
 void RecordingAudioBackend::pauseAllEffects() {
-    calls_.push_back("pauseAllEffects");
+    record("pauseAllEffects");
 }
 void RecordingAudioBackend::resumeAllEffects() {
-    calls_.push_back("resumeAllEffects");
+    record("resumeAllEffects");
 }
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
-    calls_.push_back(formatString("setEffectsVolume %g", static_cast<double>(volume)));
+    record(formatString("setEffectsVolume %g", static_cast<double>(volume)));
 }
 
 } // namespace sparkle

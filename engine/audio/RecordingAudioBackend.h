@@ -28,14 +28,19 @@ public:
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;
 
-    // One line per call, e.g. "playEffect 1 /res/a.mp3 loop=0".
+    // The last few thousand calls (at least KEPT_CALLS), one line each, e.g.
+    // "playEffect 1 /res/a.mp3 loop=0".
+    static constexpr size_t KEPT_CALLS = 4096;
     const std::vector<std::string>& calls() const { return calls_; }
     const std::string& musicPath() const { return musicPath_; }
-    // Effects started and not stopped since, by handle.
+    // Effects started and not stopped since, by handle: the latest MAX_PLAYING_EFFECTS.
+    static constexpr size_t MAX_PLAYING_EFFECTS = 32;
     const std::map<unsigned, std::string>& playingEffects() const { return playing_; }
     const std::set<std::string>& loadedEffects() const { return loaded_; }
 
 private:
+    void record(std::string call);
+
     std::vector<std::string> calls_;
     std::string musicPath_;
     std::map<unsigned, std::string> playing_;

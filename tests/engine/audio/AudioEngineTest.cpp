@@ -83,6 +83,20 @@ TEST_F(AudioEngineTest, BackendPlaysFullPathsUnderDistinctHandles) {
     EXPECT_TRUE(recorder().playingEffects().empty());
 }
 
+// A long headless run plays effects by the hundred thousand: what the backend keeps stays small.
+TEST_F(AudioEngineTest, TheRecordingBackendKeepsOnlyTheLatestCallsAndEffects) {
+    unsigned last = 0;
+    for (int i = 0; i < 100000; ++i) {
+        last = audio().playEffect("sfx/arrow.mp3");
+    }
+    EXPECT_LE(recorder().calls().size(), 2 * RecordingAudioBackend::KEPT_CALLS);
+    EXPECT_GE(recorder().calls().size(), RecordingAudioBackend::KEPT_CALLS);
+    EXPECT_EQ(recorder().calls().back(),
+              "playEffect " + std::to_string(last) + " " + full("sfx/arrow.mp3") + " loop=0");
+    EXPECT_EQ(recorder().playingEffects().size(), RecordingAudioBackend::MAX_PLAYING_EFFECTS);
+    EXPECT_EQ(recorder().playingEffects().rbegin()->first, last);
+}
+
 TEST_F(AudioEngineTest, MissingFileIsLoggedAndStillGivesAHandle) {
     LogCapture log;
     EventTraceCapture trace;
