@@ -37,7 +37,8 @@ public:
     // loaded from the same file. A missing picture is logged with its name: null. One of the
     // resource tree that is there but will not decode (unreadable, damaged) is logged with its
     // path and shown as a placeholder of PLACEHOLDER_SIDE points, so that a button made from it
-    // can still be seen and pressed; a broken file from elsewhere (a download) gives null.
+    // can still be seen and pressed; a broken file asked for by its full path (a download)
+    // gives null.
     std::shared_ptr<Texture> addImage(const std::string& filename);
     // The same for each name, in order, with the decoding spread over a few threads: paths are
     // looked up and textures cached on the calling thread, as addImage does, with the same logs.
