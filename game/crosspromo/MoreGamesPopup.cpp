@@ -22,6 +22,8 @@ const char* const kFrame = "moregames/6.png";
 
 // Where an icon would sit when a record has none: the frame's inner well.
 constexpr float kMissingIconSize = 114;
+// From the panel's edge to where "Coming Soon..." may reach: the frame and a little air.
+constexpr float kComingSoonMargin = 50;
 
 // Requests whose answers nobody reads; each leaves the list when its answer arrives.
 void requestAndForget(const std::string& address) {
@@ -181,6 +183,12 @@ std::shared_ptr<SpriteLayer> createMoreGames(PopupDismiss closeCallback,
         auto soon = Label::create("Coming Soon...", "Marker Felt", __G__iOSValue2(70.0f, 90.0f));
         soon->setColor(Color3B::white());
         soon->setPosition(panelSize.width / 2, panelSize.height / 2);
+        // A wider font than the artwork was drawn for would run the white letters over the
+        // light frame, where they cannot be read: then the label shrinks to the dark well.
+        const float room = panelSize.width - 2 * kComingSoonMargin;
+        if (const float width = soon->getContentSize().width; width > room && room > 0) {
+            soon->setScale(room / width);
+        }
         panel->addChild(soon, 1, MORE_GAMES_COMING_SOON_TAG);
         return popup;
     }

@@ -503,3 +503,81 @@ TEST_F(MoreGamesUITest, LinksAndCallbacksOfOtherSchemesLeaveNothing) {
 
 } // namespace
 } // namespace sparkle
+
+namespace sparkle {
+namespace {
+
+// The relative luminance of a straight sRGB colour, as contrast ratios are reckoned.
+double luminance(Color4B c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+TEST_F(MoreGamesUITest, ComingSoonIsWhiteOnAPanelDarkEnoughToReadOnEveryDevice) {
+    auto data = fetched(R"({"apps": []})");
+    ASSERT_TRUE(data->isReady());
+    const struct {
+        const char* name;
+        TargetDevice device;
+        Size frame;
+        Size design;
+    } devices[] = {
+        {"iphone4", TargetDevice::IPhone, {640, 960}, {640, 960}},
+        {"iphone5", TargetDevice::IPhone, {640, 1136}, {640, 1136}},
+        {"ipad", TargetDevice::IPad, {1536, 2048}, {768, 1024}},
+    };
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        Director::instance().setFrameSize(device.frame);
+        __G__initialiseGlobals(device.device);
+        __G__setDesignResolutionSize(device.design.width, device.design.height);
+        root = runRoot();
+        __G__showPopup(
+            [data](PopupDismiss close) { return config_popup::createMoreGames(std::move(close), data); },
+            root, false);
+        wait(0.5f);
+        auto list = popups();
+        ASSERT_EQ(list.size(), 1u);
+        auto background = backgroundOf(*list.back());
+        ASSERT_TRUE(background);
+        auto soon = background->getChildByTag<Label>(config_popup::MORE_GAMES_COMING_SOON_TAG);
+        ASSERT_TRUE(soon);
+        EXPECT_EQ(soon->getColor(), Color3B::white());
+
+        // The screen with the label, and without it: what lies under each letter.
+        const auto shot = Director::instance().renderFrame();
+        ASSERT_TRUE(shot);
+        const std::vector<uint32_t> withText(shot->pixels(), shot->pixels() + shot->width() * shot->height());
+        soon->setVisible(false);
+        const auto bare = Director::instance().renderFrame();
+        ASSERT_EQ(bare->width(), shot->width());
+        const Size size = soon->getContentSize();
+        const Vec2 low = soon->convertToWorldSpace({0, 0}) - __G__visibleOrigin;
+        const Vec2 high = soon->convertToWorldSpace({size.width, size.height}) - __G__visibleOrigin;
+        int letters = 0;
+        double lightestUnder = 0;
+        for (int y = std::max(0, static_cast<int>(shot->height() - high.y));
+             y < std::min(shot->height(), static_cast<int>(shot->height() - low.y)); ++y) {
+            for (int x = std::max(0, static_cast<int>(low.x));
+                 x < std::min(shot->width(), static_cast<int>(high.x)); ++x) {
+                const double text =
+                    luminance(unpremultiply(withText[static_cast<size_t>(y * shot->width() + x)]));
+                if (text < 0.9) {
+                    continue; // not inside a letter
+                }
+                ++letters;
+                lightestUnder = std::max(lightestUnder, luminance(unpremultiply(bare->pixel(x, y))));
+            }
+        }
+        ASSERT_GT(letters, 500);
+        const double contrast = (1.0 + 0.05) / (lightestUnder + 0.05);
+        EXPECT_GE(contrast, 4.5) << "the lightest pixel under the letters has luminance " << lightestUnder;
+        root.reset();
+    }
+}
+
+} // namespace
+} // namespace sparkle
