@@ -107,20 +107,19 @@ std::shared_ptr<SpriteLayer> makeCell(int index, const MoreGamesApp& app) {
     get->setPosition(cellSize.width - getSize.width - 20 + getSize.width / 2, 20 + getSize.height / 2);
     get->clickHandler = [index, app](ButtonLayer& button) {
         cclog("button %d clicked", index);
-        if (!app.clickCallback.empty()) {
-            requestAndForget(app.clickCallback);
-        }
-        if (!app.url.empty()) {
-            std::weak_ptr<Node> weak = button.weak_from_this();
+        // Nothing leaves the game, not even the callback's request, before the gate lets it.
+        std::weak_ptr<Node> weak = button.weak_from_this();
+        ParentalGate::guard(outermostLayerOf(button), [weak, app] {
+            if (!app.clickCallback.empty()) {
+                requestAndForget(app.clickCallback);
+            }
+            auto node = weak.lock();
+            if (app.url.empty() || !node) {
+                return;
+            }
             const std::string url = app.url;
-            button.scheduleOnce(
-                [weak, url] {
-                    if (auto node = weak.lock()) {
-                        ParentalGate::openURL(*node, url);
-                    }
-                },
-                MORE_GAMES_LINK_DELAY);
-        }
+            node->scheduleOnce([url] { Utils::sharedUtils().openURL(url); }, MORE_GAMES_LINK_DELAY);
+        });
     };
     cell->addChild(get, 3, MORE_GAMES_GET_TAG);
     return cell;
