@@ -77,6 +77,13 @@ struct Entry {
     std::vector<std::weak_ptr<Label>> slots;
 };
 
+// The gate that asked last, while it lives: its answers and its popup.
+struct Asking {
+    std::weak_ptr<Entry> entry;
+    std::weak_ptr<Node> popup;
+};
+Asking asking;
+
 void showDigits(const Entry& entry) {
     for (size_t i = 0; i < entry.slots.size(); ++i) {
         if (auto slot = entry.slots[i].lock()) {
@@ -97,6 +104,7 @@ std::shared_ptr<SpriteLayer> createPanel(PopupDismiss closeCallback, const Quest
                                          std::function<void()> leave) {
     auto popup = config_popup::createDarkOverlay();
     auto entry = std::make_shared<Entry>();
+    asking = {entry, popup};
     const Size canvas = __G__canvasSize;
     auto panel = Sprite::create(kPanel);
     panel->setPosition(canvas.width / 2, canvas.height / 2);
@@ -273,6 +281,14 @@ void guard(const std::shared_ptr<Layer>& parent, std::function<void()> leave) {
     }
     if (!parent) {
         cclog("parental gate has no scene to ask on, no link opened");
+        return;
+    }
+    // Two presses in the moment before the gate shows would stack two gates on the scene: one
+    // asks.
+    auto open = asking.entry.lock();
+    auto openPopup = asking.popup.lock();
+    if (open && !open->decided && openPopup && openPopup->getParent() == parent.get()) {
+        cclog("parental gate is asking already");
         return;
     }
     const Question question = makeQuestion();

@@ -429,6 +429,25 @@ TEST_F(ParentalGateTest, OnlyTheWholeRightAnswerAndEnterLetTheLinkGo) {
     }
 }
 
+TEST_F(ParentalGateTest, OneGateAsksAtATime) {
+    ParentalGate::setEnabled(true);
+    root = runRoot();
+    int leaves = 0;
+    ParentalGate::guard(root, [&leaves] { ++leaves; });
+    ParentalGate::guard(root, [&leaves] { leaves += 10; });
+    wait(0.3f);
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_TRUE(logged("parental gate is asking already"));
+    type(right());
+    press(ParentalGate::ENTER_TAG);
+    wait(0.3f);
+    EXPECT_EQ(leaves, 1);
+    // Answered, it asks again when asked.
+    ParentalGate::guard(root, [] {});
+    wait(0.3f);
+    EXPECT_EQ(popups().size(), 1u);
+}
+
 TEST_F(ParentalGateTest, TheBoxesShowWhatIsTypedAndDeleteTakesTheLastDigitBack) {
     ParentalGate::setEnabled(true);
     root = runRoot();
