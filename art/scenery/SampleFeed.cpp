@@ -117,6 +117,23 @@ void balletIcon(cairo_t* cr, double w, double h) {
     }
 }
 
+// The parental gate's panel: a cream card with a soft tray under the keys.
+void gatePanel(cairo_t* cr, double w, double h, double trayX, double trayY, double trayW, double trayH) {
+    softShadow(cr, w / 2, h / 2 - 6, w / 2 - 10, h / 2 - 10, 0.35);
+    roundedRect(cr, 6, 8, w - 12, h - 14, 36);
+    fillVertical(cr, palette::pinkLight, palette::cream, 8, h - 6);
+    outline(cr, 5);
+    roundedRect(cr, trayX, trayY, trayW, trayH, 28);
+    setColor(cr, palette::pink, 0.22);
+    cairo_fill(cr);
+    const int stars = static_cast<int>((w - 120) / 100);
+    for (int i = 0; i < stars; ++i) {
+        star(cr, 60 + i * 100.0, h - 26, 8, 3.6, 5, i * 11.0);
+        setColor(cr, palette::pink, 0.5);
+        cairo_fill(cr);
+    }
+}
+
 // A key of the parental gate's keypad: a rounded glossy block in its colour.
 void gateKey(cairo_t* cr, double w, double h, Rgb base) {
     softShadow(cr, w / 2, h / 2 - 4, w * 0.5, h * 0.52, 0.3);
@@ -171,21 +188,12 @@ void addSampleFeed(Registry& registry) {
 
     // The parental gate: a cream panel with a keypad of large keys, the boxes for the typed
     // answer and a close button.
-    addPicture(registry, "parental/panel.png", 520, 780, [](cairo_t* cr, double w, double h) {
-        softShadow(cr, w / 2, h / 2 - 6, w / 2 - 10, h / 2 - 10, 0.35);
-        roundedRect(cr, 6, 8, w - 12, h - 14, 36);
-        fillVertical(cr, palette::pinkLight, palette::cream, 8, h - 6);
-        outline(cr, 5);
-        // A soft tray under the keys.
-        roundedRect(cr, 40, 26, w - 80, 480, 28);
-        setColor(cr, palette::pink, 0.22);
-        cairo_fill(cr);
-        for (int i = 0; i < 5; ++i) {
-            star(cr, 60 + i * 100.0, h - 26, 8, 3.6, 5, i * 11.0);
-            setColor(cr, palette::pink, 0.5);
-            cairo_fill(cr);
-        }
-    });
+    // Upright: the question, the answer's boxes and the keypad in one column; wide (landscape
+    // screens): the keypad on the right.
+    addPicture(registry, "parental/panel.png", 520, 780,
+               [](cairo_t* cr, double w, double h) { gatePanel(cr, w, h, 40, 26, w - 80, 480); });
+    addPicture(registry, "parental/panel-wide.png", 880, 600,
+               [](cairo_t* cr, double w, double h) { gatePanel(cr, w, h, w - 488, 34, 448, 510); });
     addPicture(registry, "parental/key.png", 124, 104,
                [](cairo_t* cr, double w, double h) { gateKey(cr, w, h, palette::lilacDeep); });
     addPicture(registry, "parental/key-delete.png", 124, 104, [](cairo_t* cr, double w, double h) {

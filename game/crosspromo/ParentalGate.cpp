@@ -46,6 +46,7 @@ bool enabled = false;
 Question asked;
 
 const char* const kPanel = "parental/panel.png";
+const char* const kWidePanel = "parental/panel-wide.png";
 const char* const kKey = "parental/key.png";
 const char* const kDeleteKey = "parental/key-delete.png";
 const char* const kEnterKey = "parental/key-enter.png";
@@ -62,10 +63,29 @@ constexpr float kKeyWidth = 124;
 constexpr float kKeyHeight = 104;
 constexpr float kKeyGapX = 18;
 constexpr float kKeyGapY = 14;
-constexpr float kFirstRowTop = 285; // below the panel's top edge
-constexpr float kSlotsCentre = 215;
 constexpr float kSlotWidth = 84;
 constexpr float kSlotGap = 16;
+
+// Where the parts sit on the panel. Upright, they stand in one column: the question, the
+// answer's boxes, the keypad. On a landscape screen the tall panel would not fit: a wide one
+// has the question and the boxes on the left, the keypad on the right.
+struct Placement {
+    Vec2 question;
+    float questionWidth = 0;
+    Vec2 slots;     // the middle box's centre
+    Vec2 keypadTop; // the middle of the first row's top edge
+};
+
+Placement placementOn(const Rect& box, bool wide) {
+    if (!wide) {
+        return {{box.midX(), box.maxY() - 100},
+                box.size.width - 110,
+                {box.midX(), box.maxY() - 215},
+                {box.midX(), box.maxY() - 285}};
+    }
+    const float left = box.minX() + 215;
+    return {{left, box.midY() + 95}, 330, {left, box.midY() - 75}, {box.maxX() - 264, box.maxY() - 80}};
+}
 
 // What one opening of the gate has been told so far. Held by the keys' handlers (plain data:
 // no node holds itself through it).
@@ -106,10 +126,12 @@ std::shared_ptr<SpriteLayer> createPanel(PopupDismiss closeCallback, const Quest
     auto entry = std::make_shared<Entry>();
     asking = {entry, popup};
     const Size canvas = __G__canvasSize;
-    auto panel = Sprite::create(kPanel);
+    const bool wide = __G__isOrientationLandscape;
+    auto panel = Sprite::create(wide ? kWidePanel : kPanel);
     panel->setPosition(canvas.width / 2, canvas.height / 2);
     popup->addChild(panel, 0, PANEL_TAG);
     const Rect box = panel->boundingBox();
+    const Placement place = placementOn(box, wide);
 
     auto closed = [entry, closeCallback](const char* why) {
         if (entry->decided) {
@@ -121,21 +143,21 @@ std::shared_ptr<SpriteLayer> createPanel(PopupDismiss closeCallback, const Quest
     };
     auto wrong = [closed] { closed("parental gate: wrong answer, no link opened"); };
 
-    auto text = Label::create(question.text, "Helvetica", 34, Size{box.size.width - 110, 110},
+    auto text = Label::create(question.text, "Helvetica", 34, Size{place.questionWidth, 150},
                               HorizontalAlignment::Center, VerticalAlignment::Center);
     text->setColor(kInk);
-    text->setPosition(box.midX(), box.maxY() - 100);
+    text->setPosition(place.question);
     popup->addChild(text, 1, QUESTION_TAG);
 
     for (int i = 0; i < ANSWER_DIGITS; ++i) {
         auto slot = Sprite::create(kSlot);
         const float x =
-            box.midX() + static_cast<float>(i - (ANSWER_DIGITS - 1) / 2.0f) * (kSlotWidth + kSlotGap);
-        slot->setPosition(x, box.maxY() - kSlotsCentre);
+            place.slots.x + static_cast<float>(i - (ANSWER_DIGITS - 1) / 2.0f) * (kSlotWidth + kSlotGap);
+        slot->setPosition(x, place.slots.y);
         popup->addChild(slot, 1);
         auto digit = Label::create("", "Helvetica:bold", 60);
         digit->setColor(kInk);
-        digit->setPosition(x, box.maxY() - kSlotsCentre + 6);
+        digit->setPosition(x, place.slots.y + 6);
         popup->addChild(digit, 2, FIRST_SLOT_TAG + i);
         entry->slots.push_back(digit);
     }
@@ -156,10 +178,9 @@ std::shared_ptr<SpriteLayer> createPanel(PopupDismiss closeCallback, const Quest
     close->clickHandler = [closed](ButtonLayer&) { closed("parental gate closed, no link opened"); };
 
     const int answer = question.answer;
-    auto keyCentre = [&box](int row, int column) {
-        return Vec2{box.midX() + static_cast<float>(column - 1) * (kKeyWidth + kKeyGapX),
-                    box.maxY() - kFirstRowTop - kKeyHeight / 2 -
-                        static_cast<float>(row) * (kKeyHeight + kKeyGapY)};
+    auto keyCentre = [&place](int row, int column) {
+        return Vec2{place.keypadTop.x + static_cast<float>(column - 1) * (kKeyWidth + kKeyGapX),
+                    place.keypadTop.y - kKeyHeight / 2 - static_cast<float>(row) * (kKeyHeight + kKeyGapY)};
     };
     for (int digit = 0; digit <= 9; ++digit) {
         const int row = digit == 0 ? 3 : (digit - 1) / 3;

@@ -477,6 +477,9 @@ TEST_F(ParentalGateTest, TheKeysAreLargeApartAndOnTheScreenOfEveryDevice) {
         {"iphone4", TargetDevice::IPhone, {640, 960}, {640, 960}},
         {"iphone5", TargetDevice::IPhone, {640, 1136}, {640, 1136}},
         {"ipad", TargetDevice::IPad, {1536, 2048}, {768, 1024}},
+        {"iphone4 landscape", TargetDevice::IPhone, {960, 640}, {960, 640}},
+        {"iphone5 landscape", TargetDevice::IPhone, {1136, 640}, {1136, 640}},
+        {"ipad landscape", TargetDevice::IPad, {2048, 1536}, {1024, 768}},
     };
     for (const auto& device : devices) {
         SCOPED_TRACE(device.name);
@@ -511,6 +514,21 @@ TEST_F(ParentalGateTest, TheKeysAreLargeApartAndOnTheScreenOfEveryDevice) {
             keys.push_back(box);
         }
         EXPECT_EQ(keys.size(), 12u);
+        // The question and the close button are on the screen and clear of the keys too.
+        for (int tag : {ParentalGate::QUESTION_TAG, ParentalGate::CLOSE_TAG, ParentalGate::FIRST_SLOT_TAG}) {
+            auto part = gate()->getChildByTag(tag);
+            ASSERT_TRUE(part) << tag;
+            const Size size = part->getContentSize();
+            const Vec2 low = part->convertToWorldSpace({0, 0});
+            const Vec2 high = part->convertToWorldSpace({size.width, size.height});
+            const Rect box{low.x, low.y, high.x - low.x, high.y - low.y};
+            EXPECT_TRUE(canvas.containsPoint({box.minX(), box.minY()}) &&
+                        canvas.containsPoint({box.maxX(), box.maxY()}))
+                << tag;
+            for (const Rect& key : keys) {
+                EXPECT_FALSE(box.intersects(key)) << tag;
+            }
+        }
         root.reset();
     }
 }
