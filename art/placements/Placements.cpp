@@ -66,7 +66,7 @@ constexpr std::array<Rect, 3> leftTargets{{{191, 370, 148, 150}, {201, 493, 148,
 constexpr std::array<Rect, 3> rightTargets{
     {{362, 370, 148, 150}, {392, 493, 148, 150}, {402, 493, 168, 170}}};
 
-constexpr std::array<Point, 3> handOverOffsets{{{-25, 233}, {-24, 145}, {-89, 200}}};
+constexpr std::array<Point, 3> handOverOffsets{{{65, 233}, {66, 145}, {1, 200}}};
 constexpr std::array<Point, 3> canvasCentres{{{320, 480}, {320, 568}, {384, 512}}};
 
 bool startsWith(std::string_view s, std::string_view prefix) {

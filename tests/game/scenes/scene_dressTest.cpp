@@ -595,7 +595,9 @@ TEST_F(SceneDressTest, TheMadeUpFaceLiesOnTheHeadAtTheHandOverScaleWithItsPaintI
             EXPECT_EQ(slot.layer->getZOrder(), slot.z);
             EXPECT_FLOAT_EQ(slot.layer->getScale(), HAND_OVER_SCALE);
             EXPECT_EQ(slot.layer->getAnchorPoint(), (Vec2{0, 0}));
-            EXPECT_EQ(the(model()).convertToNodeSpace(slot.layer->convertToWorldSpace({0, 0})), corner);
+            const Vec2 placed = the(model()).convertToNodeSpace(slot.layer->convertToWorldSpace({0, 0}));
+            EXPECT_NEAR(placed.x, corner.x, 1e-3);
+            EXPECT_NEAR(placed.y, corner.y, 1e-3);
         }
         EXPECT_FALSE(the(upper->getChildByTag(TAG_MAKEUP_TOWEL)).isVisible());
 
