@@ -69,9 +69,6 @@ struct Outfit {
     int gloves = 0;
     int shoes = 0;
     int staff = 0;
-    // The dress-up scene always starts with the first back hair; the figures outside it match it
-    // to the front hair.
-    int backHairColour = 1;
     // A makeup look (shade number of the makeup items) on the face, 0 for her own face.
     int makeup = 0;
 };

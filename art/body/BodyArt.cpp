@@ -86,13 +86,15 @@ void addBodyArt(Registry& registry) {
             registry.add(picture("icons/hair/" + std::to_string(s) + "/" + std::to_string(c) + ".png"),
                          [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, c); });
         }
-        // One back piece lies under every colour of the style, so it is drawn in the deep
-        // brown shade that reads as depth under blonde, copper and black alike (a shaded
-        // blonde shows as a pale band between dark locks).
-        registry.add(picture("hair/" + std::to_string(s) + "/1-1.png"),
-                     [=](const std::filesystem::path& file) {
-                         saveInBox(file, Group::HairBack, [=](cairo_t* cr) { body::drawHairBack(cr, s, 2); });
-                     });
+        // The back piece in each colour ("c-1.png"), so that the back and the front of the hair
+        // are one colour whichever the player picks.
+        for (int c = 1; c <= 4; ++c) {
+            registry.add(picture("hair/" + std::to_string(s) + "/" + std::to_string(c) + "-1.png"),
+                         [=](const std::filesystem::path& file) {
+                             saveInBox(file, Group::HairBack,
+                                       [=](cairo_t* cr) { body::drawHairBack(cr, s, c); });
+                         });
+        }
         registry.add(picture("icons/hair/hairstyle/" + std::to_string(s) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, 0); });
     }

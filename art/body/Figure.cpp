@@ -139,7 +139,7 @@ void drawMakeup(cairo_t* cr, int shade) {
 
 void drawFigure(cairo_t* cr, int character, const Outfit& o) {
     if (o.hairStyle > 0)
-        drawHairBack(cr, o.hairStyle, o.backHairColour);
+        drawHairBack(cr, o.hairStyle, o.hairColour);
     if (o.collar > 0)
         drawCollar(cr, o.collar);
     if (o.cape > 0)

@@ -269,8 +269,8 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
 }
 
 void drawHairBack(cairo_t* cr, int style, int colour) {
-    // Behind the figure the hair is in shade: one darker tone reads as depth under every colour.
-    const Rgb c = draw::darker(hairColour(colour), 0.42);
+    // Behind the figure the hair is a little in shade, but still plainly the front's colour.
+    const Rgb c = draw::darker(hairColour(colour), 0.16);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // The crown stays under every front cap, so the back piece never rims the top of the head.
     const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 886}, {cx, 892},

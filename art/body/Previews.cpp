@@ -89,7 +89,7 @@ void composite(const std::filesystem::path& root, const std::filesystem::path& f
                const std::filesystem::path& out, int character, const art::body::Outfit& o,
                const std::string& name) {
     std::vector<Layer> layers = {
-        {"dress/hair/" + n(o.hairStyle) + "/1-1.png", -10},
+        {"dress/hair/" + n(o.hairStyle) + "/" + n(o.hairColour) + "-1.png", -10},
         {"dress/model/" + n(character) + ".png", 1},
         {"dress/model/" + n(character) + "h.png", 1},
         {"dress/hair/" + n(o.hairStyle) + "/" + n(o.hairColour) + ".png", 139},

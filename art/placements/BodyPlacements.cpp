@@ -77,7 +77,8 @@ std::optional<Group> groupOf(std::string_view picture) {
         return name.find('h') != std::string_view::npos ? Group::Head : Group::Body;
     }
     if (folder == "hair") {
-        return name.find("1-1.png") != std::string_view::npos ? Group::HairBack : Group::HairFront;
+        // The back pieces are "c-1.png", one per colour.
+        return name.find("-1.png") != std::string_view::npos ? Group::HairBack : Group::HairFront;
     }
     if (folder == "dress")
         return Group::Dress;

@@ -32,8 +32,10 @@ namespace {
 
 using placements::body::Group;
 
-constexpr const char* HAIR_PICTURE = "dress/hair/%d/%d.png"; // style, colour
-constexpr const char* BACK_HAIR_PICTURE = "dress/hair/%d/1-1.png";
+constexpr const char* HAIR_PICTURE = "dress/hair/%d/%d.png";       // style, colour
+constexpr const char* BACK_HAIR_PICTURE = "dress/hair/%d/1-1.png"; // style, first colour
+// The back piece in each colour, so that the dye brush gives the back the front's colour.
+constexpr const char* BACK_HAIR_COLOURS = "dress/hair/%d/%d-1.png"; // style, colour
 constexpr const char* STYLE_ICON = "dress/icons/hair/hairstyle/%d.png";
 constexpr const char* COLOUR_ICON = "dress/icons/hair/%d/%d.png"; // style, colour
 
@@ -217,8 +219,9 @@ void addHairSurfaces(const State& state, SpriteLayer& model, int characterId) {
                                            front.y, Z_FRONT_HAIR, TAG_FRONT_HAIR);
     setStyleIndex(*hair, defaultStyle(characterId));
     const Vec2 back = lowerLeftOf(Group::HairBack);
-    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, parent,
-                               back.x, back.y, Z_BACK_HAIR, TAG_BACK_HAIR);
+    // The back piece of her own hair, in its colour.
+    toolsFunc::addScratchLayer(defaultBackHair(characterId), true, state->brushSmall, parent, back.x, back.y,
+                               Z_BACK_HAIR, TAG_BACK_HAIR);
 }
 
 void placeModel(SpriteLayer& model) {
@@ -480,6 +483,11 @@ std::string defaultHair(int characterId) {
                             : formatTwo(HAIR_PICTURE, 1, characterId == 3 ? 4 : 1);
 }
 
+std::string defaultBackHair(int characterId) {
+    return characterId == 2 ? formatTwo(BACK_HAIR_COLOURS, 2, 2)
+                            : formatTwo(BACK_HAIR_COLOURS, 1, characterId == 3 ? 4 : 1);
+}
+
 int defaultStyle(int characterId) {
     return characterId == 2 ? 2 : 1;
 }
@@ -558,9 +566,9 @@ CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style) {
     record.holder = model;
     record.paintMode = true;
     record.drawWhole = false;
-    // The back piece of the style being worn: the dye brush repaints it with the same picture,
-    // so the back hair keeps its shape under the brush whatever the style.
-    record.second = {formatPathPattern(BACK_HAIR_PICTURE, current), TAG_BACK_HAIR, true, 1};
+    // The back piece of the style being worn in colour k: the dye brush repaints the back hair
+    // in its own shape and in the front's new colour.
+    record.second = {formatPathPattern(BACK_HAIR_COLOURS, current), TAG_BACK_HAIR, true, 1};
     return record;
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,9 +43,27 @@ std::vector<std::string> frontHair() {
 
 std::vector<std::string> backHair() {
     std::vector<std::string> names;
-    for (int s = 1; s <= 6; ++s)
-        names.push_back("dress/hair/" + std::to_string(s) + "/1-1.png");
+    for (int s = 1; s <= 6; ++s) {
+        for (int c = 1; c <= 4; ++c)
+            names.push_back("dress/hair/" + std::to_string(s) + "/" + std::to_string(c) + "-1.png");
+    }
     return names;
+}
+
+// The mean colour of a picture's opaque pixels.
+std::array<double, 3> meanColour(const Picture& p) {
+    std::array<double, 3> sum{};
+    double count = 0;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        if (p.rgba[i + 3] == 255) {
+            for (size_t k = 0; k < 3; ++k)
+                sum[k] += p.rgba[i + k];
+            ++count;
+        }
+    }
+    for (double& v : sum)
+        v /= std::max(count, 1.0);
+    return sum;
 }
 
 // Pictures that replace one another on one sprite or one painted surface.
@@ -130,19 +150,33 @@ TEST(BodyArt, PlainHeadFollowsTheHandedOverFaceOnEveryDevice) {
     }
 }
 
+TEST(BodyArt, BackHairIsTheFrontHairsColour) {
+    // Under a blonde front the back piece is blonde too, in every style and colour.
+    for (int s = 1; s <= 6; ++s) {
+        for (int c = 1; c <= 4; ++c) {
+            const std::string front = "dress/hair/" + std::to_string(s) + "/" + std::to_string(c) + ".png";
+            const std::string back = "dress/hair/" + std::to_string(s) + "/" + std::to_string(c) + "-1.png";
+            const auto f = load(front);
+            const auto b = load(back);
+            ASSERT_TRUE(f && b) << back;
+            const auto fc = meanColour(*f);
+            const auto bc = meanColour(*b);
+            double distance = 0;
+            for (size_t k = 0; k < 3; ++k)
+                distance = std::max(distance, std::abs(fc[k] - bc[k]));
+            EXPECT_LT(distance, 40) << back;
+        }
+    }
+}
+
 TEST(BodyArt, GroupOfNamesTheRightBox) {
     const std::vector<std::pair<const char*, std::optional<body::Group>>> cases = {
-        {"dress/model/2.png", body::Group::Body},
-        {"dress/model/2h.png", body::Group::Head},
-        {"dress/cape/3.png", body::Group::CapeBack},
-        {"dress/cape/3a.png", body::Group::CapeFront},
-        {"dress/sticks/3.png", body::Group::Staff},
-        {"dress/sticks/3a.png", body::Group::StaffBack},
-        {"dress/hair/4/2.png", body::Group::HairFront},
-        {"dress/hair/4/1-1.png", body::Group::HairBack},
-        {"dress/bra.png", body::Group::Top},
-        {"dress/icons/crown/1.png", std::nullopt},
-        {"dress/2a.png", std::nullopt},
+        {"dress/model/2.png", body::Group::Body},        {"dress/model/2h.png", body::Group::Head},
+        {"dress/cape/3.png", body::Group::CapeBack},     {"dress/cape/3a.png", body::Group::CapeFront},
+        {"dress/sticks/3.png", body::Group::Staff},      {"dress/sticks/3a.png", body::Group::StaffBack},
+        {"dress/hair/4/2.png", body::Group::HairFront},  {"dress/hair/4/1-1.png", body::Group::HairBack},
+        {"dress/hair/4/3-1.png", body::Group::HairBack}, {"dress/bra.png", body::Group::Top},
+        {"dress/icons/crown/1.png", std::nullopt},       {"dress/2a.png", std::nullopt},
         {"makeup/earring/1.png", std::nullopt},
     };
     for (const auto& [name, expected] : cases) {

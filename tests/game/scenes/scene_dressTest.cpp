@@ -138,7 +138,7 @@ TEST(SceneDressRecords, EarringsAndNecklaceFollowTheVariantAndTheLayersThere) {
     // The colour record follows the style worn, its back piece too; below 1 counts as style 1.
     EXPECT_EQ(hairColourRecord(model, 4).iconPattern, "dress/icons/hair/4/%d.png");
     EXPECT_EQ(hairColourRecord(model, 4).picturePattern, "dress/hair/4/%d.png");
-    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/4/1-1.png");
+    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/4/%d-1.png");
     EXPECT_EQ(hairColourRecord(model, 0).picturePattern, "dress/hair/1/%d.png");
 }
 
@@ -174,7 +174,10 @@ TEST_F(SceneDressTest, EveryCharacterStartsUndressedWithEveryGarmentAtItsPlaceOn
             auto back = hair(TAG_BACK_HAIR);
             ASSERT_TRUE(front && back);
             EXPECT_EQ(front->scratchImage, defaults[character - 1]);
-            EXPECT_EQ(back->scratchImage, "dress/hair/1/1-1.png");
+            // The back piece is her own hair's, in its colour.
+            const std::string backs[] = {"dress/hair/1/1-1.png", "dress/hair/2/2-1.png",
+                                         "dress/hair/1/4-1.png"};
+            EXPECT_EQ(back->scratchImage, backs[character - 1]);
             EXPECT_EQ(front->getZOrder(), 139);
             EXPECT_EQ(back->getZOrder(), -10);
             EXPECT_EQ(styleIndex(*front), character == 2 ? 2 : 1);
@@ -266,6 +269,9 @@ TEST_F(SceneDressTest, EveryCategoryOpensItsPopupAndEveryItemGoesOnInItsPlaceOnE
             tapItem(colour + 1);
             EXPECT_EQ(pictureOf(*the(hair(TAG_FRONT_HAIR)).scratchSprite),
                       "dress/hair/6/" + std::to_string(colour) + ".png");
+            // The back piece the brush paints is in the same colour.
+            EXPECT_EQ(pictureOf(*the(hair(TAG_BACK_HAIR)).scratchSprite),
+                      "dress/hair/6/" + std::to_string(colour) + "-1.png");
             EXPECT_TRUE(the(dyeBrush()).isVisible());
         }
     }
