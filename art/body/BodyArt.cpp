@@ -99,22 +99,22 @@ void addBodyArt(Registry& registry) {
                      [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, 0); });
     }
     for (int k = 1; k <= 18; ++k) {
-        // One scale for every dress, the one that fits them all: a short dress looks short.
         registry.add(picture("icons/dress/" + std::to_string(k) + ".png"),
                      [=](const std::filesystem::path& file) {
-                         body::saveIconAtOneScale(
-                             file, [=](cairo_t* cr) { body::drawDress(cr, k); },
-                             [](cairo_t* cr) {
-                                 for (int d = 1; d <= 18; ++d) {
-                                     body::drawDress(cr, d);
-                                 }
-                             },
-                             {}, 1.3);
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawDress(cr, k); }, {}, 1.3);
                      });
     }
     addIcons(registry, "cape", 10, body::drawCapeIcon);
     addIcons(registry, "crown", 17, body::drawCrown);
-    addIcons(registry, "earring", 16, body::drawEarringIcon);
+    for (int k = 1; k <= 16; ++k) {
+        registry.add(picture("icons/earring/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) {
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawEarringIcon(cr, k); },
+                             [=](cairo_t* cr) { body::drawEarringShape(cr, k); });
+                     });
+    }
     addIcons(registry, "necklace", 12, body::drawNecklace);
     addIcons(registry, "collar", 10, body::drawCollar);
     for (int k = 1; k <= 10; ++k) {
@@ -122,7 +122,10 @@ void addBodyArt(Registry& registry) {
                      [=](const std::filesystem::path& file) { body::saveGloveIcon(file, k); });
     }
     addIcons(registry, "shoes", 16, body::drawShoeIcon);
-    addIcons(registry, "sticks", 10, body::drawStaffIcon);
+    for (int k = 1; k <= 10; ++k) {
+        registry.add(picture("icons/sticks/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) { body::saveStaffIcon(file, k); });
+    }
     body::addPortraits(registry);
 }
 

@@ -39,6 +39,7 @@ constexpr std::array<Skirt, 18> skirtOf = {
     Skirt::ALine, Skirt::Mermaid, Skirt::Ball,  Skirt::ALine, Skirt::Tutu, Skirt::ALine,
     Skirt::ALine, Skirt::Ball,    Skirt::ALine, Skirt::Tutu,  Skirt::Ball, Skirt::Ball};
 
+// Each dress in a colour of its own, none so pale that it fades into the pop-up's cream tiles.
 const std::array<DressCut, 18> dresses = {{
     {rgb(0xff9cc8), palette::gold, 118, 140, Neck::Round, Pattern::Sparkles, 3, false},
     {rgb(0x8ccfff), palette::white, 360, 92, Neck::Straps, Pattern::Dots, 1, true},
@@ -48,16 +49,16 @@ const std::array<DressCut, 18> dresses = {{
     {rgb(0xffcf4a), palette::white, 118, 120, Neck::Halter, Pattern::Sparkles, 1, false},
     {rgb(0xfff08a), rgb(0xff8fb8), 360, 96, Neck::Round, Pattern::Dots, 1, true},
     {rgb(0xe8508a), palette::pinkLight, 118, 82, Neck::Sweetheart, Pattern::Sparkles, 2, false},
-    {rgb(0xfffaf4), rgb(0xff9cc8), 118, 156, Neck::OffShoulder, Pattern::Sparkles, 3, true},
+    {rgb(0xe0303c), palette::gold, 118, 156, Neck::OffShoulder, Pattern::Sparkles, 3, true},
     {rgb(0x4a8ee8), palette::gold, 280, 104, Neck::Round, Pattern::Stars, 1, false},
     {rgb(0xffc49a), palette::white, 470, 92, Neck::Straps, Pattern::Hearts, 3, false},
-    {rgb(0xb8ecff), rgb(0xff9cc8), 360, 96, Neck::Sweetheart, Pattern::Stripes, 1, true},
+    {rgb(0x30b4e8), palette::white, 360, 96, Neck::Sweetheart, Pattern::Stripes, 1, true},
     {rgb(0x9a66d8), rgb(0xffc8dc), 360, 90, Neck::Halter, Pattern::Hearts, 1, false},
     {rgb(0x3fc8b0), palette::lemon, 118, 136, Neck::Straps, Pattern::Stars, 2, true},
-    {rgb(0xffc8dc), rgb(0xe8508a), 280, 100, Neck::Sweetheart, Pattern::Dots, 1, true},
+    {rgb(0xff5ab4), palette::white, 280, 100, Neck::Sweetheart, Pattern::Dots, 1, true},
     {rgb(0xff9a50), palette::lemon, 470, 90, Neck::Round, Pattern::Flowers, 2, false},
     {rgb(0x8a4ed0), rgb(0xffd86a), 118, 146, Neck::Round, Pattern::Stars, 1, true},
-    {rgb(0xd8f0ff), rgb(0x8ccfff), 118, 150, Neck::OffShoulder, Pattern::Sparkles, 2, false},
+    {rgb(0x7cd04a), palette::white, 118, 150, Neck::OffShoulder, Pattern::Sparkles, 2, false},
 }};
 
 void bodicePath(cairo_t* cr, Neck neck) {
@@ -707,7 +708,7 @@ const std::array<EarringCut, 16> earrings = {{
     {Drop::Tear, rgb(0x4a6ee8), silverMetal},
 }};
 
-void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
+void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y, bool sparkles = true) {
     auto hook = [&](double length) {
         draw::setColor(cr, draw::darker(e.metal, 0.2));
         cairo_set_line_width(cr, 1.6);
@@ -719,7 +720,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
     switch (e.drop) {
     case Drop::Stud:
         gem(cr, x, y, 5.5, e.colour);
-        draw::sparkle(cr, x + 6, y + 6, 9);
+        if (sparkles)
+            draw::sparkle(cr, x + 6, y + 6, 9);
         break;
     case Drop::Hoop:
         draw::ellipse(cr, x, y - 12, 11, 13);
@@ -747,7 +749,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
         hook(10);
         draw::star(cr, x, y - 19, 10, 4.4);
         draw::fillShaded(cr, e.colour, y - 29, y - 9, 1.2);
-        draw::sparkle(cr, x + 8, y - 10, 8);
+        if (sparkles)
+            draw::sparkle(cr, x + 8, y - 10, 8);
         break;
     case Drop::Chandelier:
         hook(6);
@@ -810,6 +813,10 @@ void drawEarrings(cairo_t* cr, int item) {
     for (int side : {1, -1})
         // Hung from the lobe itself, tucked against the head.
         oneEarring(cr, e, headX + side * 43, earY + 2);
+}
+
+void drawEarringShape(cairo_t* cr, int item) {
+    oneEarring(cr, pick(earrings, item), headX + 43, earY + 2, false);
 }
 
 // ---- necklaces -----------------------------------------------------------------------------
@@ -1477,15 +1484,58 @@ const std::array<StaffCut, 10> staffs = {{
     {Topper::Wings, rgb(0xffffff), goldMetal},
     {Topper::Rainbow, rgb(0xff8a70), rgb(0x8ccfff)},
 }};
-constexpr double staffX = centreX + handX + 1;
-constexpr double staffTop = 748;
+// A short wand held up in her right hand and tilted out, so that its topper stands beside her
+// arm, below the longest hair of every style and clear of her skirt.
+constexpr double gripX = centreX + handX - 3, gripY = 452;    // the shaft's lower end
+constexpr double topX = centreX + handX + 27, topY = 584;     // the topper's middle
+constexpr double shaftEndX = topX - 6, shaftEndY = topY - 26; // where the shaft meets the topper
+
+void shaft(cairo_t* cr, const StaffCut& s) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, gripX, gripY);
+    cairo_line_to(cr, shaftEndX, shaftEndY);
+    draw::setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 11);
+    cairo_stroke_preserve(cr);
+    draw::setColor(cr, s.shaft);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    // a glint along its length
+    cairo_move_to(cr, gripX - 1.6, gripY + 4);
+    cairo_line_to(cr, shaftEndX - 1.6, shaftEndY - 4);
+    draw::setColor(cr, palette::white, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // a spiral ribbon round the shaft
+    const double dx = shaftEndX - gripX, dy = shaftEndY - gripY;
+    for (double t = 0.12; t < 0.92; t += 0.16) {
+        const double x = gripX + dx * t, y = gripY + dy * t;
+        cairo_move_to(cr, x - 4, y - 3);
+        cairo_line_to(cr, x + 4, y + 4);
+    }
+    draw::setColor(cr, s.colour.r > 0.95 && s.colour.g > 0.95 ? palette::pink : s.colour, 0.9);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+    bead(cr, gripX, gripY, 6, s.colour, 1.2);
+    // a little bow where the topper sits
+    const double bx = shaftEndX - dx * 0.05, by = shaftEndY - dy * 0.05;
+    for (int side : {1, -1}) {
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx + side * 12, by + 9, bx + side * 14, by - 7, bx, by);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, palette::pink, by - 8, by + 8, 1.2);
+    }
+    draw::ellipse(cr, bx, by, 3, 3);
+    draw::fillFlat(cr, palette::pinkDeep, 1);
+}
 } // namespace
 
 void drawStaff(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
-    const double x = staffX, y = staffTop + 14;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The shaft lies in the back piece, behind the hand, so that the hand closes over it.
+    // Held in front of the hand: the whole wand shows.
+    shaft(cr, s);
+    const double x = topX, y = topY - 8;
     switch (s.topper) {
     case Topper::Star:
         draw::star(cr, x, y + 6, 30, 13);
@@ -1605,37 +1655,11 @@ void drawStaff(cairo_t* cr, int item) {
 
 void drawStaffBack(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
-    const double x = staffX, y = staffTop + 22;
-    // a glow behind the topper and two ribbons fluttering behind the shaft
-    draw::softShadow(cr, x, y, 48, 48, 0.55, draw::lighter(s.colour, 0.3));
-    for (int side : {1, -1}) {
-        cairo_move_to(cr, x, staffTop - 8);
-        cairo_curve_to(cr, x + side * 30, staffTop - 40, x - side * 10, staffTop - 80, x + side * 24,
-                       staffTop - 130);
-        cairo_line_to(cr, x + side * 32, staffTop - 122);
-        cairo_curve_to(cr, x + side * 2, staffTop - 80, x + side * 40, staffTop - 40, x + side * 4,
-                       staffTop - 6);
-        cairo_close_path(cr);
-        draw::fillShaded(cr, side > 0 ? s.shaft : s.colour, staffTop - 130, staffTop, 1.6);
+    // The topper's glow and a few twinkles, behind her arm.
+    draw::softShadow(cr, topX, topY, 44, 44, 0.55, draw::lighter(s.colour, 0.3));
+    for (int k = 0; k < 3; ++k) {
+        draw::sparkle(cr, topX + (k == 1 ? -30 : 34), topY + (k == 0 ? 24 : k == 1 ? 30 : -26), 10 + k * 2);
     }
-    for (int k = 0; k < 4; ++k) {
-        draw::sparkle(cr, x + (k % 2 ? 38 : -36), y + (k < 2 ? 26 : -22), 10 + k * 2);
-    }
-    // The shaft with a spiral ribbon and a grip where the hand holds it: behind the body, so the
-    // hand, drawn over it, grips it.
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
-    metalFill(cr, s.shaft, 300, staffTop);
-    draw::setColor(cr, palette::white, 0.7);
-    cairo_set_line_width(cr, 2);
-    for (double yy = 310; yy < staffTop - 10; yy += 18) {
-        cairo_move_to(cr, x - 4, yy);
-        cairo_line_to(cr, x + 4, yy + 8);
-    }
-    cairo_stroke(cr);
-    bead(cr, x, 300, 6, s.colour, 1.2);
-    cairo_rectangle(cr, x - 6, 476, 12, 38);
-    metalFill(cr, goldMetal, 476, 514);
 }
 
 } // namespace art::body

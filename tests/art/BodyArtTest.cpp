@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ TEST(BodyArt, GroupOfNamesTheRightBox) {
     }
 }
 
-TEST(BodyArt, IconsFitTheItemCell) {
+std::vector<std::string> itemIcons() {
     std::vector<std::string> icons;
     for (const auto& [folder, count] : std::vector<std::pair<std::string, int>>{{"dress", 18},
                                                                                 {"cape", 10},
@@ -201,11 +202,69 @@ TEST(BodyArt, IconsFitTheItemCell) {
         for (const auto& name : numbered("dress/icons/" + folder + "/", count))
             icons.push_back(name);
     }
-    for (const std::string& name : icons) {
+    return icons;
+}
+
+TEST(BodyArt, IconsFitTheItemCell) {
+    for (const std::string& name : itemIcons()) {
         const auto p = load(name);
         ASSERT_TRUE(p) << name;
         EXPECT_LE(p->width, 127) << name;
         EXPECT_LE(p->height, 127) << name;
+    }
+}
+
+TEST(BodyArt, EveryItemLiesOnARoundTileAndFillsMostOfIt) {
+    // The bare tile is what most icons show at a pixel; an item is where an icon differs from it.
+    std::vector<Picture> pictures;
+    for (const std::string& name : itemIcons()) {
+        const auto p = load(name);
+        ASSERT_TRUE(p && p->width == 127 && p->height == 127) << name;
+        pictures.push_back(*p);
+    }
+    const size_t size = pictures.front().rgba.size();
+    std::vector<uint8_t> tile(size);
+    for (size_t i = 0; i < size; i += 4) {
+        std::vector<uint32_t> values;
+        for (const Picture& p : pictures) {
+            values.push_back(uint32_t(p.rgba[i]) << 24 | uint32_t(p.rgba[i + 1]) << 16 |
+                             uint32_t(p.rgba[i + 2]) << 8 | p.rgba[i + 3]);
+        }
+        std::map<uint32_t, int> counts;
+        for (uint32_t v : values)
+            ++counts[v];
+        const uint32_t most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+        for (int k = 0; k < 4; ++k)
+            tile[i + size_t(k)] = uint8_t(most >> (24 - 8 * k));
+    }
+    // The tile: opaque round its middle, see-through in the corners.
+    EXPECT_EQ(tile[(63 * 127 + 63) * 4 + 3], 255);
+    EXPECT_EQ(tile[(63 * 127 + 12) * 4 + 3], 255);
+    EXPECT_EQ(tile[3], 0);
+    const std::vector<std::string> names = itemIcons();
+    for (size_t n = 0; n < pictures.size(); ++n) {
+        const Picture& p = pictures[n];
+        int left = 127, right = -1, top = 127, bottom = -1;
+        for (int y = 0; y < 127; ++y) {
+            for (int x = 0; x < 127; ++x) {
+                const size_t i = (size_t(y) * 127 + size_t(x)) * 4;
+                int distance = 0;
+                for (size_t k = 0; k < 4; ++k)
+                    distance = std::max(distance, std::abs(int(p.rgba[i + k]) - int(tile[i + k])));
+                if (distance > 40) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        // About three quarters of the tile's 112 points across, the longer way.
+        const int extent = std::max(right - left, bottom - top) + 1;
+        EXPECT_GE(extent, 70) << names[n];
+        EXPECT_LE(extent, 112) << names[n];
     }
 }
 
