@@ -116,7 +116,19 @@ void addBodyArt(Registry& registry) {
                      });
     }
     addIcons(registry, "necklace", 12, body::drawNecklace);
-    addIcons(registry, "collar", 10, body::drawCollar);
+    for (int k = 1; k <= 10; ++k) {
+        // Fitted by the collar and the hair round her face (the head's own drawing reaches far
+        // beyond what shows).
+        registry.add(picture("icons/collar/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) {
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawCollarIcon(cr, k); },
+                             [=](cairo_t* cr) {
+                                 body::drawCollar(cr, k);
+                                 body::drawHairFront(cr, 3, 2);
+                             });
+                     });
+    }
     for (int k = 1; k <= 10; ++k) {
         registry.add(picture("icons/gloves/" + std::to_string(k) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveGloveIcon(file, k); });

@@ -24,6 +24,7 @@ void saveGloveIcon(const std::filesystem::path& file, int item);
 void saveStaffIcon(const std::filesystem::path& file, int item);
 
 // Items whose icon shows more or less than their model picture.
+void drawCollarIcon(cairo_t* cr, int item);   // the collar on a dress form
 void drawCapeIcon(cairo_t* cr, int item);     // the cape laid out flat, open on its lining
 void drawGloveIcon(cairo_t* cr, int item);    // one whole glove with its fingers
 void drawEarringIcon(cairo_t* cr, int item);  // one earring

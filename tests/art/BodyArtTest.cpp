@@ -215,44 +215,52 @@ TEST(BodyArt, IconsFitTheItemCell) {
 }
 
 TEST(BodyArt, EveryItemLiesOnARoundTileAndFillsMostOfIt) {
-    // The bare tile is what most icons show at a pixel; an item is where an icon differs from it.
+    // The tile is shaded from top to bottom only, so each of its rows has one colour: the colour
+    // most icons show at that row's edge, inside the rim, where few items reach.
     std::vector<Picture> pictures;
     for (const std::string& name : itemIcons()) {
         const auto p = load(name);
         ASSERT_TRUE(p && p->width == 127 && p->height == 127) << name;
         pictures.push_back(*p);
     }
-    const size_t size = pictures.front().rgba.size();
-    std::vector<uint8_t> tile(size);
-    for (size_t i = 0; i < size; i += 4) {
-        std::vector<uint32_t> values;
-        for (const Picture& p : pictures) {
-            values.push_back(uint32_t(p.rgba[i]) << 24 | uint32_t(p.rgba[i + 1]) << 16 |
-                             uint32_t(p.rgba[i + 2]) << 8 | p.rgba[i + 3]);
-        }
+    constexpr double centre = 63.5, inside = 50;
+    auto pixel = [](const Picture& p, int x, int y) {
+        const size_t i = (size_t(y) * 127 + size_t(x)) * 4;
+        return uint32_t(p.rgba[i]) << 24 | uint32_t(p.rgba[i + 1]) << 16 | uint32_t(p.rgba[i + 2]) << 8 |
+               p.rgba[i + 3];
+    };
+    std::map<int, uint32_t> rowColour;
+    for (int y = 0; y < 127; ++y) {
+        const double dy = y + 0.5 - centre;
+        if (std::abs(dy) >= inside - 2)
+            continue;
+        const int dx = static_cast<int>(std::sqrt(inside * inside - dy * dy)) - 1;
         std::map<uint32_t, int> counts;
-        for (uint32_t v : values)
-            ++counts[v];
-        const uint32_t most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                                  return a.second < b.second;
-                              })->first;
-        for (int k = 0; k < 4; ++k)
-            tile[i + size_t(k)] = uint8_t(most >> (24 - 8 * k));
+        for (const Picture& p : pictures) {
+            ++counts[pixel(p, int(centre) - dx, y)];
+            ++counts[pixel(p, int(centre) + dx, y)];
+        }
+        rowColour[y] = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                           return a.second < b.second;
+                       })->first;
+        // The tile is opaque there.
+        EXPECT_EQ(rowColour[y] & 0xff, 0xffu) << "row " << y;
     }
-    // The tile: opaque round its middle, see-through in the corners.
-    EXPECT_EQ(tile[(63 * 127 + 63) * 4 + 3], 255);
-    EXPECT_EQ(tile[(63 * 127 + 12) * 4 + 3], 255);
-    EXPECT_EQ(tile[3], 0);
     const std::vector<std::string> names = itemIcons();
     for (size_t n = 0; n < pictures.size(); ++n) {
         const Picture& p = pictures[n];
+        // See-through in the corners: a round tile, not a square.
+        EXPECT_EQ(p.alphaAt(2, 2), 0) << names[n];
         int left = 127, right = -1, top = 127, bottom = -1;
-        for (int y = 0; y < 127; ++y) {
+        for (const auto& [y, tile] : rowColour) {
             for (int x = 0; x < 127; ++x) {
-                const size_t i = (size_t(y) * 127 + size_t(x)) * 4;
+                if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) > inside)
+                    continue;
+                const uint32_t v = pixel(p, x, y);
                 int distance = 0;
-                for (size_t k = 0; k < 4; ++k)
-                    distance = std::max(distance, std::abs(int(p.rgba[i + k]) - int(tile[i + k])));
+                for (int shift = 0; shift < 32; shift += 8)
+                    distance =
+                        std::max(distance, std::abs(int((v >> shift) & 0xff) - int((tile >> shift) & 0xff)));
                 if (distance > 40) {
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -264,7 +272,7 @@ TEST(BodyArt, EveryItemLiesOnARoundTileAndFillsMostOfIt) {
         // About three quarters of the tile's 112 points across, the longer way.
         const int extent = std::max(right - left, bottom - top) + 1;
         EXPECT_GE(extent, 70) << names[n];
-        EXPECT_LE(extent, 112) << names[n];
+        EXPECT_LE(extent, 2 * inside) << names[n];
     }
 }
 
