@@ -540,6 +540,26 @@ CategoryRecord categoryRecord(int number, Variant variant, const std::shared_ptr
     }
 }
 
+namespace {
+
+// The back pieces in every colour of the style the back hair surface shows; of style 1 when
+// there is none.
+std::string backHairColours(const std::shared_ptr<Node>& model) {
+    auto back = model ? model->getChildByTag<ScratchLayer>(TAG_BACK_HAIR) : nullptr;
+    int style = 1;
+    if (back && back->scratchSprite && back->scratchSprite->getTexture()) {
+        const std::string& name = back->scratchSprite->getTexture()->name;
+        const std::string folder = "dress/hair/";
+        if (name.rfind(folder, 0) == 0 && name.size() > folder.size() && name[folder.size()] >= '1' &&
+            name[folder.size()] <= '6') {
+            style = name[folder.size()] - '0';
+        }
+    }
+    return formatPathPattern(BACK_HAIR_COLOURS, style);
+}
+
+} // namespace
+
 CategoryRecord hairStyleRecord(const std::shared_ptr<Node>& model) {
     CategoryRecord record;
     record.iconPattern = STYLE_ICON;
@@ -566,9 +586,9 @@ CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style) {
     record.holder = model;
     record.paintMode = true;
     record.drawWhole = false;
-    // The back piece of the style being worn in colour k: the dye brush repaints the back hair
-    // in its own shape and in the front's new colour.
-    record.second = {formatPathPattern(BACK_HAIR_COLOURS, current), TAG_BACK_HAIR, true, 1};
+    // The back piece in the shape it shows now (the style it was drawn in) and in colour k: the
+    // dye brush repaints the back hair in its own shape and in the front's new colour.
+    record.second = {backHairColours(model), TAG_BACK_HAIR, true, 1};
     return record;
 }
 
