@@ -117,16 +117,12 @@ void addBodyArt(Registry& registry) {
     }
     addIcons(registry, "necklace", 12, body::drawNecklace);
     for (int k = 1; k <= 10; ++k) {
-        // Fitted by the collar and the hair round her face (the head's own drawing reaches far
-        // beyond what shows).
+        // Fitted by what shows (the head's own drawing reaches far beyond it).
         registry.add(picture("icons/collar/" + std::to_string(k) + ".png"),
                      [=](const std::filesystem::path& file) {
                          body::saveIcon(
                              file, [=](cairo_t* cr) { body::drawCollarIcon(cr, k); },
-                             [=](cairo_t* cr) {
-                                 body::drawCollar(cr, k);
-                                 body::drawHairFront(cr, 3, 2);
-                             });
+                             [=](cairo_t* cr) { body::drawCollarIconMeasure(cr, k); });
                      });
     }
     for (int k = 1; k <= 10; ++k) {

@@ -385,7 +385,9 @@ void capeClasp(cairo_t* cr, const CapeCut& c, double x, double y, double k) {
 }
 } // namespace
 
-void drawCapeBack(cairo_t* cr, int item) {
+namespace {
+// The cape behind her; `lining` false leaves out the inner face that shows between her arms.
+void capeBack(cairo_t* cr, int item, bool lining) {
     const CapeCut& c = pick(capes, item);
     const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -407,12 +409,14 @@ void drawCapeBack(cairo_t* cr, int item) {
     // the lining shows inside the cape, behind the body
     cairo_save(cr);
     cairo_clip(cr);
-    spline(
-        cr,
-        mirrored(
-            cx,
-            {{0, 730}, {50, 716}, {c.hemHalf * 0.5, 560}, {c.hemHalf - 16, c.hemY + 24}, {0, c.hemY + 18}}));
-    draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, c.hemY, 740);
+    if (lining) {
+        spline(cr, mirrored(cx, {{0, 730},
+                                 {50, 716},
+                                 {c.hemHalf * 0.5, 560},
+                                 {c.hemHalf - 16, c.hemY + 24},
+                                 {0, c.hemY + 18}}));
+        draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, c.hemY, 740);
+    }
     cairo_new_path(cr);
     if (c.ermine) {
         for (double x = cx - c.hemHalf - 10; x < cx + c.hemHalf + 10; x += 4) {
@@ -427,6 +431,12 @@ void drawCapeBack(cairo_t* cr, int item) {
     cairo_append_path(cr, path);
     cairo_path_destroy(path);
     draw::outline(cr, line);
+}
+
+} // namespace
+
+void drawCapeBack(cairo_t* cr, int item) {
+    capeBack(cr, item, true);
 }
 
 void drawCapeFront(cairo_t* cr, int item) {
@@ -463,7 +473,8 @@ void drawCapeIcon(cairo_t* cr, int item) {
     cairo_translate(cr, cx, 0);
     cairo_scale(cr, 1.5, 1);
     cairo_translate(cr, -cx, 0);
-    drawCapeBack(cr, item);
+    // Seen from the front on the form, its outside shows, in its own colour.
+    capeBack(cr, item, false);
     spline(cr, mirrored(cx, {{0, 800},
                              {10, 796},
                              {11, 764},
@@ -964,6 +975,7 @@ const std::array<CollarCut, 10> collars = {{
 }};
 
 constexpr double collarBaseY = 744;
+constexpr double collarIconBottom = 716; // where the collar icons cut her off
 
 // A stand-up collar in one piece: from the right shoulder up behind the neck to a peak beside
 // each side of the head, dipping a little at the back, and down to the left shoulder.
@@ -1103,11 +1115,21 @@ void drawCollar(cairo_t* cr, int item) {
     }
 }
 
+void drawCollarIconMeasure(cairo_t* cr, int item) {
+    drawCollar(cr, item);
+    drawHairFront(cr, 3, 2);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, collarIconBottom, 1000, 300);
+    cairo_clip(cr);
+    drawBody(cr, 1);
+    cairo_restore(cr);
+}
+
 void drawCollarIcon(cairo_t* cr, int item) {
     // Worn, round a girl's neck and framing her head: a collar seen alone looks like a bow.
     drawCollar(cr, item);
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 700, 1000, 300);
+    cairo_rectangle(cr, 0, collarIconBottom, 1000, 300);
     cairo_clip(cr);
     drawBody(cr, 1);
     cairo_restore(cr);

@@ -24,10 +24,11 @@ void saveGloveIcon(const std::filesystem::path& file, int item);
 void saveStaffIcon(const std::filesystem::path& file, int item);
 
 // Items whose icon shows more or less than their model picture.
-void drawCollarIcon(cairo_t* cr, int item);   // the collar on a dress form
-void drawCapeIcon(cairo_t* cr, int item);     // the cape laid out flat, open on its lining
-void drawGloveIcon(cairo_t* cr, int item);    // one whole glove with its fingers
-void drawEarringIcon(cairo_t* cr, int item);  // one earring
+void drawCollarIcon(cairo_t* cr, int item);        // the collar worn by a girl
+void drawCollarIconMeasure(cairo_t* cr, int item); // what that icon is fitted by
+void drawCapeIcon(cairo_t* cr, int item);          // the cape worn on a dress form
+void drawGloveIcon(cairo_t* cr, int item);         // one whole glove with its fingers
+void drawEarringIcon(cairo_t* cr, int item);       // one earring
 void drawEarringShape(cairo_t* cr, int item); // the same without its twinkles: what its icon is fitted by
 void drawShoeIcon(cairo_t* cr, int item);     // one shoe from the side, a sandal from above
 void drawStaffIcon(cairo_t* cr, int item);    // the whole wand, laid across
