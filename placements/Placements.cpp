@@ -64,7 +64,7 @@ constexpr std::array<ModelFrame, 3> showFrames{{{{-65, -80}, 0.95}, {{-80, 0}, 1
 
 constexpr std::array<Extent, 3> eyeMaskTargets{{{148, 150}, {148, 150}, {168, 170}}};
 
-constexpr std::array<Point, 3> handOverOffsets{{{-25, 233}, {-24, 145}, {-89, 200}}};
+constexpr std::array<Point, 3> handOverOffsets{{{65, 233}, {66, 145}, {1, 200}}};
 constexpr std::array<Point, 3> canvasCentres{{{320, 480}, {320, 568}, {384, 512}}};
 
 bool startsWith(std::string_view s, std::string_view prefix) {

@@ -131,8 +131,8 @@ TEST(FaceArt, HandOverPutsTheMakeupOriginOnTheDressModelPoint) {
         pl::Device device;
         pl::Point origin;
     };
-    for (const Case& c : {Case{pl::Device::iPhone4, {295, 713}}, Case{pl::Device::iPhone5, {296, 713}},
-                          Case{pl::Device::iPad, {295, 712}}}) {
+    for (const Case& c : {Case{pl::Device::iPhone4, {385, 713}}, Case{pl::Device::iPhone5, {386, 713}},
+                          Case{pl::Device::iPad, {385, 712}}}) {
         const pl::Point origin = pl::handOverOrigin(c.device);
         EXPECT_EQ(origin.x, c.origin.x);
         EXPECT_EQ(origin.y, c.origin.y);
