@@ -94,9 +94,9 @@ void BM_BrushStroke(benchmark::State& state) {
     for (int e = 1; e <= events; ++e) {
         const float t = static_cast<float>(e) / events;
         const Vec2 point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-        const int steps =
-            filled ? std::max(1, static_cast<int>(std::ceil(std::hypot(point.x - last.x, point.y - last.y) / spacing)))
-                   : 1;
+        const int steps = filled ? std::max(1, static_cast<int>(std::ceil(
+                                                   std::hypot(point.x - last.x, point.y - last.y) / spacing)))
+                                 : 1;
         for (int i = 1; i <= steps; ++i) {
             const float u = static_cast<float>(i) / steps;
             dabs.push_back({last.x + (point.x - last.x) * u, last.y + (point.y - last.y) * u});

@@ -37,8 +37,9 @@ public:
 
     // One stamp centred on the world point. Paint: the canvas takes the pixels of `picture` lying
     // under the brush (the picture centred on the canvas), as far as the brush's alpha times its
-    // opacity reaches: a solid brush at full opacity copies them. Erase: the canvas under the brush keeps the share given by the
-    // brush's opacity, so opacity 0 clears it and higher opacities fade it over repeated stamps.
+    // opacity reaches: a solid brush at full opacity copies them. Erase: the canvas under the brush keeps the
+    // share given by the brush's opacity, so opacity 0 clears it and higher opacities fade it over repeated
+    // stamps.
     void paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoint);
 
 private:

@@ -62,9 +62,9 @@ std::optional<Vec2> stampAlong(ToolLayer& tool, std::optional<Vec2> from, const 
     const float size = std::min(brushSize.width * std::abs(brush->getScaleX()),
                                 brushSize.height * std::abs(brush->getScaleY()));
     const float spacing = std::max(1.0f, size * STROKE_DAB_SPACING);
-    const int dabs = from ? std::max(1, static_cast<int>(std::ceil(std::hypot(to.x - from->x, to.y - from->y) /
-                                                                      spacing)))
-                          : 1;
+    const int dabs =
+        from ? std::max(1, static_cast<int>(std::ceil(std::hypot(to.x - from->x, to.y - from->y) / spacing)))
+             : 1;
     for (int i = 1; i <= dabs; ++i) {
         if (i == dabs || !from) {
             stampAt(to);

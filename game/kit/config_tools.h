@@ -74,8 +74,9 @@ void performScratch(ToolLayer& tool, const std::shared_ptr<Surface>& scratch, bo
             if (!surface) {
                 return;
             }
-            *lastStamp = detail::stampAlong(sender, *lastStamp, surface->scratchSprite.get(),
-                                            surface->renderTexture.get(), scratchOutOrNot, opacity, eraseOnScratch);
+            *lastStamp =
+                detail::stampAlong(sender, *lastStamp, surface->scratchSprite.get(),
+                                   surface->renderTexture.get(), scratchOutOrNot, opacity, eraseOnScratch);
         });
     tool.addTouchEndedAction([weakScratch, percentageCallback, lastStamp](ToolLayer& sender, float, float) {
         lastStamp->reset();

@@ -132,7 +132,8 @@ TEST(Scribble, PaintPiledUpClosesInOnThePictureAndNeverPassesIt) {
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
             const float r = std::hypot(x - 9.5f, y - 9.5f) / 10.0f;
-            brushImage->setPixel(x, y, premultiply({255, 255, 255, static_cast<uint8_t>(255 * std::max(0.0f, 1 - r))}));
+            brushImage->setPixel(
+                x, y, premultiply({255, 255, 255, static_cast<uint8_t>(255 * std::max(0.0f, 1 - r))}));
         }
     }
     auto brushTexture = std::make_shared<Texture>();
@@ -140,7 +141,8 @@ TEST(Scribble, PaintPiledUpClosesInOnThePictureAndNeverPassesIt) {
     auto brush = Sprite::createWithTexture(brushTexture);
     Scribble painter(brush);
     for (int i = 0; i < 60; ++i) {
-        painter.paint(*picture, *canvas, {250.0f + static_cast<float>(i % 7) - 3, 350.0f + static_cast<float>(i % 5) - 2});
+        painter.paint(*picture, *canvas,
+                      {250.0f + static_cast<float>(i % 7) - 3, 350.0f + static_cast<float>(i % 5) - 2});
     }
     int passed = 0;
     for (int y = 0; y < 100; ++y) {

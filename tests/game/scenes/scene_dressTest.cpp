@@ -516,10 +516,10 @@ TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
                         const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
                         const float length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
                         const float t =
-                            length2 > 0
-                                ? std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length2,
-                                             0.0f, 1.0f)
-                                : 0.0f;
+                            length2 > 0 ? std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                                                         length2,
+                                                     0.0f, 1.0f)
+                                        : 0.0f;
                         near = std::hypot(a.x + (b.x - a.x) * t - p.x, a.y + (b.y - a.y) * t - p.y) <= reach;
                     }
                     changes.strays += near ? 0 : 1;
