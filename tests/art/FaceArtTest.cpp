@@ -296,3 +296,28 @@ TEST(FaceArt, SceneNumbersHoldTheGamesValues) {
     EXPECT_EQ(pl::waterSlideStart.y, 317);
     EXPECT_EQ(pl::pupilMove, 8);
 }
+
+// Pimples are solid dots, and all of them lie on the pimples surface, which the pimple tool takes
+// off: the blemishes that the BB cream evens out are only faint redness, shine and shadow.
+TEST(FaceArt, EveryPimpleIsOnThePimplesSurface) {
+    for (const std::string& name : numbered("spa/Features", 1, 3)) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        int solid = 0;
+        for (int y = 0; y < p->height; ++y) {
+            for (int x = 0; x < p->width; ++x) {
+                solid += p->alphaAt(x, y) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(solid, 0) << name << " has pimple-like dots of its own";
+    }
+    const auto acne = load("spa/acne.png");
+    ASSERT_TRUE(acne);
+    int solid = 0;
+    for (int y = 0; y < acne->height; ++y) {
+        for (int x = 0; x < acne->width; ++x) {
+            solid += acne->alphaAt(x, y) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(solid, 12 * 60) << "a dozen pimples or more";
+}
