@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -320,4 +322,32 @@ TEST(FaceArt, EveryPimpleIsOnThePimplesSurface) {
         }
     }
     EXPECT_GT(solid, 12 * 60) << "a dozen pimples or more";
+}
+
+// No two lash icons look alike: each pair differs clearly in a good share of the icon (shape or
+// colour), so a child tells them apart at a glance. Counted: pixels whose colour differs by more
+// than a quarter in some channel.
+TEST(FaceArt, LashIconsAreEachRecognisablyDifferent) {
+    std::vector<Picture> icons;
+    for (const std::string& name : numbered("makeup/icons/lash/", 1, 23)) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        icons.push_back(*p);
+    }
+    for (size_t a = 0; a < icons.size(); ++a) {
+        for (size_t b = a + 1; b < icons.size(); ++b) {
+            ASSERT_EQ(icons[a].rgba.size(), icons[b].rgba.size());
+            int differing = 0;
+            for (size_t i = 0; i < icons[a].rgba.size(); i += 4) {
+                int most = 0;
+                for (size_t c = 0; c < 4; ++c) {
+                    most = std::max(most, std::abs(icons[a].rgba[i + c] - icons[b].rgba[i + c]));
+                }
+                differing += most > 64 ? 1 : 0;
+            }
+            const int pixels = icons[a].width * icons[a].height;
+            EXPECT_GT(differing, pixels / 100)
+                << "lash icons " << a + 1 << " and " << b + 1 << " look alike " << differing;
+        }
+    }
 }
