@@ -520,7 +520,10 @@ void drawCucumber(cairo_t* cr) {
 // ---- The nose strip: frame 1 lies on the nose, frames 2-6 peel it off from the right.
 
 void drawNoseStrip(cairo_t* cr, int frame) {
+    // An 80 x 50 strip in the middle of its frame; the margin is there for the finger.
     const double w = 80, h = 50;
+    const pl::Placement place = pl::place(pl::Group::NoseStrip);
+    cairo_translate(cr, (place.width - w) / 2, (place.height - h) / 2);
     const double peel = (frame - 1) / 5.0;
     const double cut = w * (1 - 0.82 * peel);
     auto strip = [&] {

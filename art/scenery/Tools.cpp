@@ -287,7 +287,8 @@ void darkCircleTool(cairo_t* cr) {
 
 void pimpleTool(cairo_t* cr) {
     const auto t = point("spa/tools/9a.png");
-    const double len = axis(cr, t.toolX, t.toolY, t.width - 18, 8);
+    // The handle ends in the lower left part of the picture; the rest is the finger's margin.
+    const double len = axis(cr, t.toolX, t.toolY, 62, 8);
     // A small wire loop whose far edge is the tool point.
     cairo_new_path(cr);
     ellipse(cr, 7, 0, 7, 5.5);
@@ -773,7 +774,8 @@ void blusherBrush(cairo_t* cr) {
 
 void lipstickTube(cairo_t* cr, Rgb shade) {
     const auto t = point("makeup/7b/1.png");
-    const double len = axis(cr, t.toolX, t.toolY, t.width - 20, 6);
+    // The tube lies in the left 80 points; the rest is the finger's margin.
+    const double len = axis(cr, t.toolX, t.toolY, 60, 6);
     // The slanted bullet has its peak on the tool point.
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
@@ -1009,7 +1011,11 @@ void addTools(Registry& registry) {
                [](cairo_t* cr, double w, double h) { towel(cr, w, h, false); });
     addPicture(registry, "spa/tools/3b.png", 160, 120,
                [](cairo_t* cr, double w, double h) { towel(cr, w, h, true); });
-    addPicture(registry, "spa/tools/1c.png", 130, 86, soapBar);
+    // The bar is 86 points tall in a 92-point picture, for the finger.
+    addPicture(registry, "spa/tools/1c.png", 130, 92, [](cairo_t* cr, double w, double h) {
+        cairo_translate(cr, 0, (h - 86) / 2);
+        soapBar(cr, w, 86);
+    });
     addPicture(registry, "spa/tools/1a.png", 200, 80, soapDish);
     addPicture(registry, "spa/tools/1b.png", 240, 110, soapFoamMat);
     addPicture(registry, "spa/tools/2a.png", 180, 120, maskBowl);
