@@ -390,6 +390,33 @@ void steamer(cairo_t* cr) {
     }
 }
 
+// The steamer in use: only its hand-held wand, a grip with a little water tank under the funnel,
+// so that nothing but the nozzle and its steam comes near her face.
+void steamerNozzle(cairo_t* cr) {
+    const double sx = placements::steamX, sy = placements::steamY;
+    softShadow(cr, sx, 84, 30, 8, 0.2);
+    // The grip, rounded at the bottom, with the tank window and a button.
+    roundedRect(cr, sx - 20, 86, 40, 66, 18);
+    fillShaded(cr, palette::pinkLight, 86, 152, 3);
+    ellipse(cr, sx, 112, 12, 16);
+    fillShaded(cr, rgb(0xbfe8ff), 96, 128, 2);
+    gloss(cr, sx - 4, 118, 4, 6, 0.7);
+    ellipse(cr, sx, 140, 5, 5);
+    fillShaded(cr, palette::mintDeep, 135, 145, 2);
+    // The neck up to the funnel.
+    roundedRect(cr, sx - 8, 150, 16, sy - 32 - 150, 4);
+    fillShaded(cr, palette::white, 150, sy - 32, 2.5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx - 9, sy - 34);
+    cairo_curve_to(cr, sx - 20, sy - 20, sx - 34, sy - 8, sx - 36, sy);
+    cairo_line_to(cr, sx + 36, sy);
+    cairo_curve_to(cr, sx + 34, sy - 8, sx + 20, sy - 20, sx + 9, sy - 34);
+    cairo_close_path(cr);
+    fillShaded(cr, palette::pink, sy - 34, sy, 3);
+    ellipse(cr, sx, sy, 36, 7);
+    fillFlat(cr, darker(palette::pink, 0.35), 2.5);
+}
+
 void noseStripPack(cairo_t* cr, double w, double h, bool used) {
     // Drawn at half the size it is seen at.
     cairo_new_path(cr);
@@ -1000,6 +1027,9 @@ void addTools(Registry& registry) {
     addTool(registry, "spa/tools/7a.png", darkCircleTool);
     addTool(registry, "spa/tools/9a.png", pimpleTool);
     addTool(registry, "spa/tools/18a.png", steamer);
+    // The wand alone, on the machine's canvas, so that the steam leaves it at the same point.
+    addPicture(registry, "spa/tools/18b.png", 200, 230,
+               [](cairo_t* cr, double, double) { steamerNozzle(cr); });
     const auto cream = point("spa/tools/14a.png");
     addPicture(registry, "spa/tools/14a.png", cream.width, cream.height,
                [](cairo_t* cr, double w, double h) { bbCream(cr, w, h, false); });
