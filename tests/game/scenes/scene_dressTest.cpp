@@ -446,7 +446,8 @@ TEST_F(SceneDressTest, ClearingTheHairColourDrawsTheDefaultStylesFirstColourWhol
     EXPECT_FALSE(the(dyeBrush()).isVisible());
 }
 
-// The dye brush paints the chosen colour only where its tip passes; the back hair keeps its shape.
+// The dye brush paints the chosen colour only along the path of its tip; the back hair keeps its
+// shape.
 TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
     for (const NamedDevice& device : {kDressDevices[1], kDressDevices[2]}) {
         SCOPED_TRACE(device.name);
@@ -515,10 +516,19 @@ TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
                         continue;
                     }
                     ++changes.changed;
-                    const bool near = std::any_of(stamps.begin(), stamps.end(), [&](const Vec2& stamp) {
-                        return std::hypot(stamp.x - static_cast<float>(x), stamp.y - static_cast<float>(y)) <=
-                               reach;
-                    });
+                    // The stroke runs on between the tool points: near it is near one stretch.
+                    bool near = false;
+                    for (size_t i = 0; i < stamps.size() && !near; ++i) {
+                        const Vec2 a = stamps[i], b = stamps[i + 1 < stamps.size() ? i + 1 : i];
+                        const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+                        const float length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                        const float t =
+                            length2 > 0 ? std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                                                         length2,
+                                                     0.0f, 1.0f)
+                                        : 0.0f;
+                        near = std::hypot(a.x + (b.x - a.x) * t - p.x, a.y + (b.y - a.y) * t - p.y) <= reach;
+                    }
                     changes.strays += near ? 0 : 1;
                 }
             }
