@@ -35,7 +35,6 @@ using HttpCallback = std::function<void(long status, const std::string& header, 
 // takes no real time and an answer must land on the same frame in every run).
 enum class HttpDelivery { OnArrival, WhenTheHostAsks };
 
-// How one request is served; a field left at zero takes the client's setting.
 enum class HttpPriority {
     Normal,
     // Requests whose answer nobody waits for: they wait behind every normal request and never
@@ -43,9 +42,10 @@ enum class HttpPriority {
     Background,
 };
 
+// How one request is served; a field left at zero takes the client's setting.
 struct HttpRequestOptions {
-    // The body's cap: a Content-Length above it is refused before the body comes, and a body
-    // that grows past it is cut off there (status 0).
+    // The body's cap, at most the client's: a Content-Length above it is refused before the
+    // body comes, and a body that grows past it is cut off there (status 0).
     std::size_t maxBytes = 0;
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds totalTimeout{0};
