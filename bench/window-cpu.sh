@@ -54,21 +54,12 @@ for program in "$@"; do
   start_xvfb 241 290 "$out"
   "$program" --writable "$out/writable" >/dev/null 2>&1 &
   game=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  await_window
   sleep 6
   measure "idle home"
   cp -r "$out/dumps" "$out/spa-dumps"
   rm -rf "$out/dumps" && cp -r "$out/dress-dumps" "$out/dumps"
-  for i in "${!dress[@]}"; do
-    read -r selector seconds <<<"${dress[$i]}"
-    press_step "$i" "$selector"
-    sleep "$seconds"
-  done
+  press_path "${dress[@]}"
   sleep 2
   measure "idle dress-up"
   kill "$game" 2>/dev/null || true
@@ -77,13 +68,9 @@ for program in "$@"; do
   "$program" --writable "$out/writable" >/dev/null 2>&1 &
   game=$!
   sleep 6
-  window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1)
+  await_window
   rm -rf "$out/dumps" && cp -r "$out/spa-dumps" "$out/dumps"
-  for i in "${!spa[@]}"; do
-    read -r selector seconds <<<"${spa[$i]}"
-    press_step "$i" "$selector"
-    sleep "$seconds"
-  done
+  press_path "${spa[@]}"
   read -r sx sy < <(centre_of "$out/dumps/spa.json" "class=ToolLayer,tag=1,picture=spa/tools/1c.png")
   read -r fx fy < <(centre_of "$out/dumps/spa.json" "tag=53")
   read -r wsx wsy < <(to_window "$sx" "$sy")

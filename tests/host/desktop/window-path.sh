@@ -70,3 +70,14 @@ press_step() {
   read -r x y < <(centre_of "$out/dumps/step-$1.json" "$2") || return 1
   press_at "$x" "$y"
 }
+
+# press_path STEP...: every step of a recorded path in turn, each followed by its wait.
+press_path() {
+  local i=0 selector seconds
+  for step in "$@"; do
+    read -r selector seconds <<<"$step"
+    press_step "$i" "$selector" || return 1
+    sleep "$seconds"
+    i=$((i + 1))
+  done
+}

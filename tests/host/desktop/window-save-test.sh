@@ -32,12 +32,7 @@ start_xvfb 191 240 "$out" -fp built-ins
 
 "$program" --events "$out/events.txt" --writable "$out/writable" --album "$out/album" >"$out/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+await_window
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$out/events.txt"; echo "--- log"; cat "$out/game.log"; exit 1; }
 [ -n "$window" ] || fail "no window appeared"
 await() {

@@ -22,3 +22,13 @@ stop_xvfb() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
+
+# Sets `window` to the game's window once it appears (within 20 seconds), else to nothing.
+await_window() {
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+}
