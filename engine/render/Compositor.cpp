@@ -9,7 +9,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sparkle {
@@ -340,6 +343,190 @@ bool bandsOfQuad(const Affine& t, float width, float height, const IntRect& chan
     return pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size())) != 0;
 }
 
+std::atomic<bool> scaledCopiesEnabled{true};
+
+// Copies of scaled pictures, resampled at the exact sample points of the draw that asked for them,
+// so that a picture drawn at the same scale and place frame after frame is resampled once. A
+// draw gets a copy the second frame it is seen unchanged: a canvas painted every frame, or a
+// picture moving every frame, keeps being drawn direct. Copies not drawn for a while are dropped,
+// and all of them together stay within a budget, the least recently drawn going first.
+class ScaledCopies {
+public:
+    // Words of the key: the picture (identity and content stamp), its rectangle, the transform
+    // bit for bit and the target pixels covered.
+    using Key = std::array<uint32_t, 18>;
+
+    static ScaledCopies& instance() {
+        static ScaledCopies copies;
+        return copies;
+    }
+
+    std::shared_ptr<const Image> find(const Key& key, uint64_t identity, uint64_t stamp, size_t bytes,
+                                      const std::function<std::shared_ptr<Image>()>& make) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto found = copies_.find(key); found != copies_.end()) {
+            found->second.lastDrawn = frame_;
+            return found->second.copy;
+        }
+        auto seen = seen_.find(key);
+        if (seen == seen_.end()) {
+            seen_.emplace(key, frame_);
+            return nullptr;
+        }
+        if (seen->second == frame_ || bytes > budget_) {
+            return nullptr;
+        }
+        seen_.erase(seen);
+        // The picture's older contents will not be drawn again.
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            it = it->second.identity == identity && it->second.stamp != stamp ? drop(it) : std::next(it);
+        }
+        while (bytes_ + bytes > budget_ && !copies_.empty()) {
+            auto oldest = copies_.begin();
+            for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+                if (it->second.lastDrawn < oldest->second.lastDrawn) {
+                    oldest = it;
+                }
+            }
+            drop(oldest);
+        }
+        std::shared_ptr<Image> copy = make();
+        if (!copy) {
+            return nullptr;
+        }
+        copies_.emplace(key, Entry{copy, identity, stamp, frame_, bytes});
+        bytes_ += bytes;
+        return copy;
+    }
+
+    void endFrame() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++frame_;
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            it = it->second.lastDrawn + KEEP_FRAMES < frame_ ? drop(it) : std::next(it);
+        }
+        for (auto it = seen_.begin(); it != seen_.end();) {
+            it = it->second + KEEP_FRAMES < frame_ ? seen_.erase(it) : std::next(it);
+        }
+    }
+
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        copies_.clear();
+        seen_.clear();
+        bytes_ = 0;
+    }
+
+    size_t bytesInUse() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+    void setBudget(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        budget_ = bytes;
+    }
+
+private:
+    // Two seconds at sixty frames.
+    static constexpr uint64_t KEEP_FRAMES = 120;
+
+    struct Entry {
+        std::shared_ptr<const Image> copy;
+        uint64_t identity = 0;
+        uint64_t stamp = 0;
+        uint64_t lastDrawn = 0;
+        size_t bytes = 0;
+    };
+
+    std::map<Key, Entry>::iterator drop(std::map<Key, Entry>::iterator it) {
+        bytes_ -= it->second.bytes;
+        return copies_.erase(it);
+    }
+
+    mutable std::mutex mutex_;
+    std::map<Key, Entry> copies_;
+    std::map<Key, uint64_t> seen_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+    size_t budget_ = SCALED_COPY_DEFAULT_BUDGET_BYTES;
+};
+
+// The copy of a scaled draw's whole area in the target (`bounds`), once the draw has been seen
+// the same way in an earlier frame; null to draw direct.
+std::shared_ptr<const Image> scaledCopy(const Image& target, const Image& source, const IntRect& from,
+                                        const Placement& placement, IntRect& bounds) {
+    if (!scaledCopiesEnabled.load(std::memory_order_relaxed)) {
+        return nullptr;
+    }
+    bounds = intersect(placement.bounds, {0, 0, target.width(), target.height()});
+    if (bounds.empty()) {
+        return nullptr;
+    }
+    ScaledCopies::Key key{};
+    size_t next = 0;
+    const auto put = [&](uint32_t word) { key[next++] = word; };
+    const auto putWide = [&](uint64_t word) {
+        put(static_cast<uint32_t>(word));
+        put(static_cast<uint32_t>(word >> 32));
+    };
+    putWide(source.identity());
+    putWide(source.contentStamp());
+    for (const int v :
+         {from.x, from.y, from.width, from.height, bounds.x, bounds.y, bounds.width, bounds.height}) {
+        put(static_cast<uint32_t>(v));
+    }
+    const Affine& t = placement.transform;
+    for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        put(std::bit_cast<uint32_t>(v));
+    }
+    const size_t bytes = static_cast<size_t>(bounds.width) * static_cast<size_t>(bounds.height) * 4;
+    return ScaledCopies::instance().find(key, source.identity(), source.contentStamp(), bytes, [&] {
+        auto copy = Image::createUnfilled(bounds.width, bounds.height);
+        PixmanImage src = wrap(source.pixels(), source.stridePixels(), from);
+        PixmanImage dst = wrap(copy->pixels(), copy->stridePixels(), {0, 0, bounds.width, bounds.height});
+        if (!src || !dst) {
+            return std::shared_ptr<Image>();
+        }
+        // The same transform, filter and edges as the direct draw, sampled at the same target pixels.
+        pixman_transform_t inverse = toPixman(placement.transform.inverse());
+        pixman_image_set_transform(src.get(), &inverse);
+        pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), bounds.x, bounds.y, 0, 0, 0, 0,
+                                 bounds.width, bounds.height);
+        // Filtering an opaque picture with its edges padded stays opaque.
+        copy->setOpaqueHint(source.isOpaque());
+        return copy;
+    });
+}
+
+// The region's rectangles that share rows with `box`. They come in bands of rows, top first (as
+// disjointUnion gives them), so the bands above and below are skipped without a look.
+template <typename Visit>
+void forEachInRegion(const std::vector<IntRect>& region, const IntRect& box, Visit visit) {
+    auto it = std::partition_point(region.begin(), region.end(),
+                                   [&](const IntRect& r) { return r.y + r.height <= box.y; });
+    for (; it != region.end() && it->y < box.y + box.height; ++it) {
+        visit(*it);
+    }
+}
+
+// The draw once through each of the region's rectangles (within its own clip), as separate draws.
+template <typename Draw> bool splitByRegion(const DrawOptions& options, Draw draw) {
+    if (!options.region) {
+        return false;
+    }
+    DrawOptions part = options;
+    part.region = nullptr;
+    for (const IntRect& clip : *options.region) {
+        part.clip = options.clip ? intersect(*options.clip, clip) : clip;
+        if (!part.clip->empty()) {
+            draw(part);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 BlendMode blendModeFor(BlendFunc func) {
@@ -376,34 +563,59 @@ void setCompositorFastPaths(bool enabled) {
     fastPathsEnabled.store(enabled);
 }
 
+std::vector<IntRect> disjointUnion(const std::vector<IntRect>& rectangles) {
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rectangles.size());
+    for (const IntRect& r : rectangles) {
+        if (!r.empty()) {
+            boxes.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+        }
+    }
+    pixman_region32_t region;
+    if (!pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()))) {
+        return {};
+    }
+    int count = 0;
+    const pixman_box32_t* parts = pixman_region32_rectangles(&region, &count);
+    std::vector<IntRect> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        out.push_back({parts[i].x1, parts[i].y1, parts[i].x2 - parts[i].x1, parts[i].y2 - parts[i].y1});
+    }
+    pixman_region32_fini(&region);
+    return out;
+}
+
+void setCompositorScaledCopies(bool enabled) {
+    scaledCopiesEnabled.store(enabled);
+    if (!enabled) {
+        ScaledCopies::instance().clear();
+    }
+}
+
+void endCompositorFrame() {
+    ScaledCopies::instance().endFrame();
+}
+
+size_t scaledCopyBytes() {
+    return ScaledCopies::instance().bytesInUse();
+}
+
+void setScaledCopyBudget(size_t bytes) {
+    ScaledCopies::instance().setBudget(bytes);
+}
+
 void setCompositorAffineKernel(bool enabled) {
     affineKernelEnabled.store(enabled);
 }
 
-void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
-    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
-    const IntRect area = targetArea(target, options);
-    if (from.empty() || area.empty() || options.transform.determinant() == 0) {
-        return;
-    }
-    if (options.opacity == 0 && options.blend != BlendMode::MaskByDestination) {
-        return;
-    }
-    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
-    const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
-    const IntRect changed = intersect(placement.bounds, area);
-    if (changed.empty()) {
-        return;
-    }
-    if (noted(target, changed, [&](KeyWriter& key) {
-            key.put(static_cast<uint32_t>(DrawKind::Image));
-            key.put(from);
-            key.put(options);
-            key.source(source, from, placement.transform);
-        })) {
-        return;
-    }
-    const ChangingArea changing(target, changed);
+namespace {
+
+// The part `changed` of a draw, through the clip `area` (both inside the target), and when given
+// only under `parts` (target pixels, inside `changed`).
+void drawPlaced(Image& target, const Image& source, const IntRect& from, const DrawOptions& options,
+                const Placement& placement, const IntRect& area, const IntRect& changed, bool fast,
+                const pixman_region32_t* parts = nullptr) {
 
     const bool tinted = !isWhite(options.tint);
     // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
@@ -429,7 +641,40 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
                      : options.blend == BlendMode::Additive ? kernels::AffineBlend::Add
                                                             : kernels::AffineBlend::OutReverse;
         draw.padded = !turned;
-        if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+        if (!parts) {
+            if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+                return;
+            }
+        } else {
+            int count = 0;
+            const pixman_box32_t* boxes =
+                pixman_region32_rectangles(const_cast<pixman_region32_t*>(parts), &count);
+            bool drawn = true;
+            for (int i = 0; i < count && drawn; ++i) {
+                const IntRect part{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                                   boxes[i].y2 - boxes[i].y1};
+                // Refused only for the placement, so by the first part or none.
+                drawn = kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), part, draw);
+            }
+            if (drawn) {
+                return;
+            }
+        }
+    }
+    // A picture drawn scaled the same way frame after frame: blended unscaled from a copy
+    // resampled once at the same sample points, which gives the same pixels at a fifth of the cost.
+    if (fast && placement.shape == Shape::AxisAligned && !tinted && options.blend == BlendMode::Normal) {
+        IntRect copyBounds;
+        if (const std::shared_ptr<const Image> copy =
+                scaledCopy(target, source, from, placement, copyBounds)) {
+            Placement moved;
+            moved.shape = Shape::Exact;
+            moved.transform = Affine::translation(float(copyBounds.x), float(copyBounds.y));
+            moved.bounds = copyBounds;
+            DrawOptions plain = options;
+            plain.transform = moved.transform;
+            drawPlaced(target, *copy, {0, 0, copy->width(), copy->height()}, plain, moved, area, changed,
+                       fast, parts);
             return;
         }
     }
@@ -449,13 +694,25 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         op = PIXMAN_OP_SRC;
     }
     // A copy over the whole target makes a pending clear of it pointless.
-    if (op == PIXMAN_OP_SRC && changed == IntRect{0, 0, target.width(), target.height()}) {
+    if (op == PIXMAN_OP_SRC && !parts && changed == IntRect{0, 0, target.width(), target.height()}) {
         target.discardDeferredFill();
     }
     PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
     if (!src || !dst || (opacityMask && !mask)) {
         return;
     }
+    // The parts as the destination's clip: pixman walks them within each composite below.
+    pixman_region32_t clip;
+    pixman_region32_init(&clip);
+    if (parts) {
+        pixman_region32_copy(&clip, const_cast<pixman_region32_t*>(parts));
+        pixman_region32_translate(&clip, -area.x, -area.y);
+        pixman_image_set_clip_region32(dst.get(), &clip);
+    }
+    struct Release {
+        pixman_region32_t& region;
+        ~Release() { pixman_region32_fini(&region); }
+    } release{clip};
 
     const int destX = changed.x - area.x;
     const int destY = changed.y - area.y;
@@ -463,10 +720,11 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         const int srcX = changed.x - static_cast<int>(placement.transform.tx);
         const int srcY = changed.y - static_cast<int>(placement.transform.ty);
         // Canvas-sized layers are mostly clear, and a clear source pixel leaves the target as it
-        // was under these operators: blend only the parts of each band that hold something.
+        // was under these operators: blend only the parts of each band that hold something. Told by
+        // the picture, whose spans are kept until it changes, even for a small part of it.
         constexpr int64_t LARGE = 256 * 256;
         if (!tinted && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD || op == PIXMAN_OP_OUT_REVERSE) &&
-            int64_t(changed.width) * changed.height >= LARGE) {
+            int64_t(from.width) * from.height >= LARGE) {
             const auto spans = source.contentSpans();
             // Source image coordinates of the first changed pixel.
             const int left = from.x + srcX, top = from.y + srcY;
@@ -519,6 +777,9 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
             banded = bandsOfQuad(placement.transform, float(from.width), float(from.height), changed, area.x,
                                  area.y, bands);
             if (banded) {
+                if (parts) {
+                    pixman_region32_intersect(&bands, &bands, &clip);
+                }
                 pixman_image_set_clip_region32(dst.get(), &bands);
             }
         }
@@ -537,8 +798,65 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 }
 
+} // namespace
+
+void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
+    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
+    const IntRect area = targetArea(target, options);
+    if (from.empty() || area.empty() || options.transform.determinant() == 0) {
+        return;
+    }
+    if (options.opacity == 0 && options.blend != BlendMode::MaskByDestination) {
+        return;
+    }
+    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
+    const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
+    const IntRect changed = intersect(placement.bounds, area);
+    if (changed.empty()) {
+        return;
+    }
+    if (noted(target, changed, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Image));
+            key.put(from);
+            key.put(options);
+            key.source(source, from, placement.transform);
+        })) {
+        return;
+    }
+    const ChangingArea changing(target, changed);
+    if (!options.region) {
+        drawPlaced(target, source, from, options, placement, area, changed, fast);
+        return;
+    }
+    // One draw through several clips: only the parts under them, each pixel once (the region's
+    // rectangles do not overlap), in one pass of each loop below.
+    std::vector<pixman_box32_t> boxes;
+    forEachInRegion(*options.region, changed, [&](const IntRect& clip) {
+        const IntRect part = intersect(changed, clip);
+        if (!part.empty()) {
+            boxes.push_back({part.x, part.y, part.x + part.width, part.y + part.height});
+        }
+    });
+    if (boxes.empty()) {
+        return;
+    }
+    pixman_region32_t parts;
+    if (!pixman_region32_init_rects(&parts, boxes.data(), static_cast<int>(boxes.size()))) {
+        return;
+    }
+    const pixman_box32_t* extents = pixman_region32_extents(&parts);
+    const IntRect bounds{extents->x1, extents->y1, extents->x2 - extents->x1, extents->y2 - extents->y1};
+    drawPlaced(target, source, from, options, placement, area, bounds, fast, &parts);
+    pixman_region32_fini(&parts);
+}
+
 void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRect, const Image& mask,
                      const Affine& maskTransform, const DrawOptions& options) {
+    if (splitByRegion(options, [&](const DrawOptions& part) {
+            drawImageMasked(target, source, sourceRect, mask, maskTransform, part);
+        })) {
+        return;
+    }
     const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
     const IntRect area = targetArea(target, options);
     if (from.empty() || mask.empty() || area.empty() || options.transform.determinant() == 0 ||
@@ -600,6 +918,11 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
 }
 
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options) {
+    if (splitByRegion(options, [&](const DrawOptions& part) {
+            fillRect(target, width, height, straightColor, part);
+        })) {
+        return;
+    }
     const IntRect area = targetArea(target, options);
     if (width <= 0 || height <= 0 || area.empty() || options.transform.determinant() == 0) {
         return;
