@@ -346,27 +346,50 @@ bool bandsOfQuad(const Affine& t, float width, float height, const IntRect& chan
 std::atomic<bool> scaledCopiesEnabled{true};
 
 // Copies of scaled pictures, resampled at the exact sample points of the draw that asked for them,
-// so that a picture drawn at the same scale and place frame after frame is resampled once. A
-// draw gets a copy the second frame it is seen unchanged: a canvas painted every frame, or a
-// picture moving every frame, keeps being drawn direct. Copies not drawn for a while are dropped,
-// and all of them together stay within a budget, the least recently drawn going first.
+// so that a picture drawn at the same scale and place frame after frame is resampled once. A draw
+// gets a copy the second frame it is seen in the same place: a picture moving every frame keeps
+// being drawn direct. A canvas painted between frames has only the part of its copy under the
+// change resampled again (each copied pixel depends only on the source pixels next to its sample
+// point), or is drawn direct when it cannot tell where it changed. Copies not drawn for a while are
+// dropped, and all of them together stay within a budget, the least recently drawn going first.
 class ScaledCopies {
 public:
-    // Words of the key: the picture (identity and content stamp), its rectangle, the transform
-    // bit for bit and the target pixels covered.
-    using Key = std::array<uint32_t, 18>;
+    // Words of the key: the picture's identity, its rectangle, the target pixels covered and the
+    // transform bit for bit.
+    using Key = std::array<uint32_t, 16>;
+    // Fills `part` (target pixels inside the copy's bounds) of the copy from the source.
+    using Resample = std::function<void(Image& copy, const IntRect& part)>;
+    // The part of the copy that source pixels changed since `stamp` reach, or null when unknown.
+    using Reach = std::function<std::optional<IntRect>(uint64_t stamp)>;
 
     static ScaledCopies& instance() {
         static ScaledCopies copies;
         return copies;
     }
 
-    std::shared_ptr<const Image> find(const Key& key, uint64_t identity, uint64_t stamp, size_t bytes,
-                                      const std::function<std::shared_ptr<Image>()>& make) {
+    std::shared_ptr<const Image> find(const Key& key, uint64_t stamp, const IntRect& bounds, bool opaque,
+                                      const Resample& resample, const Reach& reach) {
         std::lock_guard<std::mutex> lock(mutex_);
+        const size_t bytes = static_cast<size_t>(bounds.width) * static_cast<size_t>(bounds.height) * 4;
         if (auto found = copies_.find(key); found != copies_.end()) {
-            found->second.lastDrawn = frame_;
-            return found->second.copy;
+            Entry& entry = found->second;
+            if (entry.stamp != stamp) {
+                const std::optional<IntRect> part = reach(entry.stamp);
+                if (!part) {
+                    drop(found);
+                    seen_[key] = frame_;
+                    return nullptr;
+                }
+                if (!part->empty()) {
+                    entry.copy->beginChange(*part);
+                    resample(*entry.copy, *part);
+                    entry.copy->endChange();
+                }
+                entry.stamp = stamp;
+                entry.copy->setOpaqueHint(opaque);
+            }
+            entry.lastDrawn = frame_;
+            return entry.copy;
         }
         auto seen = seen_.find(key);
         if (seen == seen_.end()) {
@@ -377,10 +400,6 @@ public:
             return nullptr;
         }
         seen_.erase(seen);
-        // The picture's older contents will not be drawn again.
-        for (auto it = copies_.begin(); it != copies_.end();) {
-            it = it->second.identity == identity && it->second.stamp != stamp ? drop(it) : std::next(it);
-        }
         while (bytes_ + bytes > budget_ && !copies_.empty()) {
             auto oldest = copies_.begin();
             for (auto it = copies_.begin(); it != copies_.end(); ++it) {
@@ -390,11 +409,11 @@ public:
             }
             drop(oldest);
         }
-        std::shared_ptr<Image> copy = make();
-        if (!copy) {
-            return nullptr;
-        }
-        copies_.emplace(key, Entry{copy, identity, stamp, frame_, bytes});
+        auto copy = Image::createUnfilled(bounds.width, bounds.height);
+        resample(*copy, {0, 0, bounds.width, bounds.height});
+        // Filtering an opaque picture with its edges padded stays opaque.
+        copy->setOpaqueHint(opaque);
+        copies_.emplace(key, Entry{copy, stamp, frame_, bytes});
         bytes_ += bytes;
         return copy;
     }
@@ -431,8 +450,7 @@ private:
     static constexpr uint64_t KEEP_FRAMES = 120;
 
     struct Entry {
-        std::shared_ptr<const Image> copy;
-        uint64_t identity = 0;
+        std::shared_ptr<Image> copy;
         uint64_t stamp = 0;
         uint64_t lastDrawn = 0;
         size_t bytes = 0;
@@ -465,12 +483,8 @@ std::shared_ptr<const Image> scaledCopy(const Image& target, const Image& source
     ScaledCopies::Key key{};
     size_t next = 0;
     const auto put = [&](uint32_t word) { key[next++] = word; };
-    const auto putWide = [&](uint64_t word) {
-        put(static_cast<uint32_t>(word));
-        put(static_cast<uint32_t>(word >> 32));
-    };
-    putWide(source.identity());
-    putWide(source.contentStamp());
+    put(static_cast<uint32_t>(source.identity()));
+    put(static_cast<uint32_t>(source.identity() >> 32));
     for (const int v :
          {from.x, from.y, from.width, from.height, bounds.x, bounds.y, bounds.width, bounds.height}) {
         put(static_cast<uint32_t>(v));
@@ -479,25 +493,59 @@ std::shared_ptr<const Image> scaledCopy(const Image& target, const Image& source
     for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
         put(std::bit_cast<uint32_t>(v));
     }
-    const size_t bytes = static_cast<size_t>(bounds.width) * static_cast<size_t>(bounds.height) * 4;
-    return ScaledCopies::instance().find(key, source.identity(), source.contentStamp(), bytes, [&] {
-        auto copy = Image::createUnfilled(bounds.width, bounds.height);
+    const auto resample = [&](Image& copy, const IntRect& part) {
         PixmanImage src = wrap(source.pixels(), source.stridePixels(), from);
-        PixmanImage dst = wrap(copy->pixels(), copy->stridePixels(), {0, 0, bounds.width, bounds.height});
+        PixmanImage dst = wrap(copy.pixels(), copy.stridePixels(), {0, 0, copy.width(), copy.height()});
         if (!src || !dst) {
-            return std::shared_ptr<Image>();
+            return;
         }
-        // The same transform, filter and edges as the direct draw, sampled at the same target pixels.
+        // The same transform, filter and edges as the direct draw, sampled at the same target
+        // pixels.
         pixman_transform_t inverse = toPixman(placement.transform.inverse());
         pixman_image_set_transform(src.get(), &inverse);
         pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), bounds.x, bounds.y, 0, 0, 0, 0,
-                                 bounds.width, bounds.height);
-        // Filtering an opaque picture with its edges padded stays opaque.
-        copy->setOpaqueHint(source.isOpaque());
-        return copy;
-    });
+        pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), bounds.x + part.x,
+                                 bounds.y + part.y, 0, 0, part.x, part.y, part.width, part.height);
+    };
+    const auto reach = [&](uint64_t stamp) -> std::optional<IntRect> {
+        const std::optional<IntRect> changed = source.changedSince(stamp);
+        if (!changed) {
+            return std::nullopt;
+        }
+        const IntRect inside = intersect(*changed, from);
+        if (inside.empty()) {
+            return IntRect{};
+        }
+        // A sample reaches the source pixels beside it, and an edge pixel pads everything beyond:
+        // the changed rectangle grown by a pixel, out to the rectangle's edge where it touches one.
+        float x0 = float(inside.x - from.x - 1), y0 = float(inside.y - from.y - 1);
+        float x1 = float(inside.x + inside.width - from.x + 1),
+              y1 = float(inside.y + inside.height - from.y + 1);
+        const float far = 1e6f;
+        if (inside.x == from.x) {
+            x0 = -far;
+        }
+        if (inside.y == from.y) {
+            y0 = -far;
+        }
+        if (inside.x + inside.width == from.x + from.width) {
+            x1 = far;
+        }
+        if (inside.y + inside.height == from.y + from.height) {
+            y1 = far;
+        }
+        const Rect box = placement.transform.applyToRect({x0, y0, x1 - x0, y1 - y0});
+        const int left = toPixel(std::floor(box.minX())) - 1, top = toPixel(std::floor(box.minY())) - 1;
+        const int right = toPixel(std::ceil(box.maxX())) + 1, bottom = toPixel(std::ceil(box.maxY())) + 1;
+        const IntRect part = intersect({left, top, right - left, bottom - top}, bounds);
+        if (part.empty()) {
+            return IntRect{};
+        }
+        return IntRect{part.x - bounds.x, part.y - bounds.y, part.width, part.height};
+    };
+    return ScaledCopies::instance().find(key, source.contentStamp(), bounds, source.isOpaque(), resample,
+                                         reach);
 }
 
 // The region's rectangles that share rows with `box`. They come in bands of rows, top first (as
@@ -732,10 +780,16 @@ void drawPlaced(Image& target, const Image& source, const IntRect& from, const D
                 const int band = y / Image::CONTENT_BAND_ROWS;
                 const int bandEnd = std::min((band + 1) * Image::CONTENT_BAND_ROWS, top + changed.height);
                 const Image::ContentSpan span = spans[static_cast<size_t>(band)];
-                const int x0 = std::max(span.first, left), x1 = std::min(span.end, left + changed.width);
-                if (x0 < x1) {
-                    pixman_image_composite32(op, src.get(), mask.get(), dst.get(), x0 - from.x, y - from.y, 0,
-                                             0, destX + (x0 - left), destY + (y - top), x1 - x0, bandEnd - y);
+                const bool holed = span.holeFirst < span.holeEnd;
+                const std::pair<int, int> runs[2] = {{span.first, holed ? span.holeFirst : span.end},
+                                                     {holed ? span.holeEnd : span.end, span.end}};
+                for (const auto& [runFirst, runEnd] : runs) {
+                    const int x0 = std::max(runFirst, left), x1 = std::min(runEnd, left + changed.width);
+                    if (x0 < x1) {
+                        pixman_image_composite32(op, src.get(), mask.get(), dst.get(), x0 - from.x,
+                                                 y - from.y, 0, 0, destX + (x0 - left), destY + (y - top),
+                                                 x1 - x0, bandEnd - y);
+                    }
                 }
                 y = bandEnd;
             }

@@ -697,6 +697,30 @@ TEST(Compositor, ScaledPictureDrawnAgainFromItsCopyGivesTheSamePixels) {
     setCompositorScaledCopies(true);
 }
 
+TEST(Compositor, ACanvasPaintedBetweenFramesDrawsScaledAsIfDrawnDirect) {
+    setCompositorScaledCopies(true);
+    const uint32_t background = 0xff3060a0u;
+    DrawOptions options;
+    options.transform = {0.98f, 0, 0, 0.98f, 1.3f, 2.6f};
+    // Each frame a dab somewhere else, drawn as a brush draws it (the canvas knows where); at the
+    // edges too, which the padded filter spreads beyond.
+    const auto canvas = Image::create(30, 30);
+    const auto dab = gradient(5, 5, true);
+    const std::pair<float, float> dabs[] = {{10, 10}, {0, 3}, {26, 25}, {13, 0}, {4.5f, 18.25f}, {25, 25}};
+    for (const auto& [x, y] : dabs) {
+        drawImage(*canvas, *dab, {0, 0, 5, 5}, at(x, y));
+        // A picture never seen before is drawn direct.
+        const Image fresh(*canvas);
+        auto direct = filled(32, 32, background);
+        drawImage(*direct, fresh, {0, 0, 30, 30}, options);
+        auto drawn = filled(32, 32, background);
+        drawImage(*drawn, *canvas, {0, 0, 30, 30}, options);
+        EXPECT_EQ(picture(*drawn), picture(*direct)) << "dab at " << x << "," << y;
+        endCompositorFrame();
+    }
+    EXPECT_GT(scaledCopyBytes(), 0u);
+}
+
 TEST(Compositor, ScaledCopiesStayWithinTheirBudgetAndGoWhenNoLongerDrawn) {
     setCompositorScaledCopies(false);
     setCompositorScaledCopies(true);
@@ -716,14 +740,6 @@ TEST(Compositor, ScaledCopiesStayWithinTheirBudgetAndGoWhenNoLongerDrawn) {
         endCompositorFrame();
     }
     EXPECT_GT(scaledCopyBytes(), 0u);
-    // A picture whose content changed: its old copies go with the first copy of the new.
-    source->setPixel(0, 0, 0xffffffffu);
-    for (int frame = 0; frame < 2; ++frame) {
-        options.transform.tx = 0;
-        drawImage(*target, *source, {0, 0, 40, 40}, options);
-        endCompositorFrame();
-    }
-    EXPECT_EQ(scaledCopyBytes(), one);
     for (int frame = 0; frame < 200; ++frame) {
         endCompositorFrame();
     }
