@@ -452,6 +452,7 @@ std::shared_ptr<Image> Director::renderFrame() {
     }
     const std::shared_ptr<Image>& frame = frame_;
     lastRedrawnShare_ = 1;
+    lastChange_ = FrameChange{};
     if (redrawDamage(*frame, freshBuffer)) {
         endCompositorFrame();
         return frame;
@@ -549,6 +550,8 @@ bool Director::redrawDamage(Image& frame, bool freshBuffer) {
         }
     }
     lastRedrawnShare_ = share;
+    lastChange_.whole = false;
+    lastChange_.areas = region;
     return true;
 }
 
@@ -580,6 +583,8 @@ bool Director::redrawDamageInAreas(Image& frame, const std::vector<IntRect>& are
                                 static_cast<float>(r.height)});
     }
     lastRedrawnShare_ = share;
+    lastChange_.whole = false;
+    lastChange_.areas = std::move(areas);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // keeps the screen geometry, advances time for timers and actions, delivers touches to the
 // running scene and draws frames. The host owns the clock and calls tick(dt).
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Node.h"
 
@@ -94,6 +94,15 @@ public:
     static bool isDamageTracking();
     // The share of the frame's pixels the last renderFrame() redrew (1 for a full redraw).
     double lastRedrawnShare() const { return lastRedrawnShare_; }
+    // What the last renderFrame() changed in the buffer it returned, for a host that shows it:
+    // possibly every pixel (`whole`: a full redraw, a new buffer), else only `areas` (in frame
+    // pixels, top-left origin), or nothing at all when the frame is the one before again.
+    struct FrameChange {
+        bool whole = true;
+        std::vector<IntRect> areas;
+        bool any() const { return whole || !areas.empty(); }
+    };
+    const FrameChange& lastFrameChange() const { return lastChange_; }
 
     // --- Touches ---
     // One touch at a time reaches the running scene: a "began" goes to the scene's children that
@@ -151,6 +160,7 @@ private:
     double lastRedrawnShare_ = 1;
     // Whether the scene covered every edge row of the frame now in frame_ (so none was filled).
     bool edgeRowsCovered_ = false;
+    FrameChange lastChange_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

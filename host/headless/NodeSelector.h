@@ -4,7 +4,7 @@
 // it matches, topmost first, with the box a touch aims at.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/NodeFacts.h"
 
 #include <cstdint>
@@ -53,6 +53,11 @@ bool matches(const NodeSelector& selector, const SeenNode& node);
 // a node showing the picture of a parent that matches too (the sprite of a sprite layer) is its
 // parent's picture and not counted again.
 std::optional<SeenNode> findShownNode(const std::shared_ptr<Node>& root, const NodeSelector& selector);
+
+// Where a touch aimed at a box lands: the centre of the part of the box that lies on the screen
+// (a box mostly below it, as a long tool's, is touched where it shows), or nothing when no part
+// of it does.
+std::optional<Vec2> aimPoint(const Rect& box, const Rect& screen);
 
 // The facts, display state and box of one node, given its parent's display state (null for a
 // root).
