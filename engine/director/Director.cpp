@@ -92,6 +92,22 @@ bool isOpaqueArea(const Image& frame, const IntRect& r) {
     return true;
 }
 
+// Whether the first draw is an opaque picture, unturned and unscaled, at full opacity and without
+// tint or clip, over every pixel of the frame: it replaces whatever was there. The words of the
+// record's key follow the compositor's order: kind, source rectangle, transform, opacity and
+// tint, blend, clip.
+bool coversTheFrame(const std::vector<DrawRecord>& draws, const Image& frame) {
+    if (draws.empty()) {
+        return false;
+    }
+    const DrawRecord& first = draws.front();
+    constexpr uint32_t IMAGE_DRAW = 1;
+    return first.source && first.key[0] == IMAGE_DRAW &&
+           first.box == IntRect{0, 0, frame.width(), frame.height()} && first.placement.isTranslationOnly() &&
+           first.key[11] == 0xffffffffu && first.key[12] == static_cast<uint32_t>(BlendMode::Normal) &&
+           first.key[13] == 0 && first.source->isOpaque();
+}
+
 std::atomic<bool> damageTracking{true};
 
 // Beyond this share of the frame, or this many changed boxes, one full redraw costs less. The
@@ -208,8 +224,16 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
                 }
                 continue;
             }
-            add(before[i].box);
-            add(now[i].box);
+            // A draw that moved a little: one box for both places, where that wastes no more than
+            // the two overlap (fewer, larger parts cost less to draw through).
+            const IntRect both = unite(before[i].box, now[i].box);
+            if (damageRegions.load() &&
+                area(both) <= 2 * (area(before[i].box) + area(now[i].box)) - area(both)) {
+                add(both);
+            } else {
+                add(before[i].box);
+                add(now[i].box);
+            }
         }
     }
     for (size_t i = common; i < before.size(); ++i) {
@@ -530,12 +554,16 @@ bool Director::redrawDamage(Image& frame, bool freshBuffer) {
     if (nearEdge && !edgeRowsCovered_) {
         return false;
     }
-    const uint32_t black = premultiply({0, 0, 0, 255});
-    uint32_t* out = frame.pixels();
-    for (const IntRect& r : region) {
-        for (int y = r.y; y < r.y + r.height; ++y) {
-            uint32_t* row = out + static_cast<size_t>(y) * frame.stridePixels() + r.x;
-            std::fill(row, row + r.width, inEdgeRows(y) ? 0u : black);
+    // Under an opaque picture drawn first over the whole frame (a background) what each part
+    // starts from does not show.
+    if (!coversTheFrame(lastDraws_, frame)) {
+        const uint32_t black = premultiply({0, 0, 0, 255});
+        uint32_t* out = frame.pixels();
+        for (const IntRect& r : region) {
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                uint32_t* row = out + static_cast<size_t>(y) * frame.stridePixels() + r.x;
+                std::fill(row, row + r.width, inEdgeRows(y) ? 0u : black);
+            }
         }
     }
     Renderer::drawTree(*running_, frame, visibleOrigin_, region);

@@ -548,6 +548,39 @@ std::shared_ptr<const Image> scaledCopy(const Image& target, const Image& source
                                          reach);
 }
 
+// The target pixels whose filtered samples may not be clear: the picture's content (by its clear
+// bands) grown by the pixel a sample reaches, out to the edge where it touches one (a padded edge
+// repeats beyond it), placed.
+IntRect contentReach(const Image& source, const IntRect& from, const Placement& placement) {
+    const auto spans = source.contentSpans();
+    constexpr int BAND = Image::CONTENT_BAND_ROWS;
+    int left = from.x + from.width, right = from.x, top = from.y + from.height, bottom = from.y;
+    for (int band = from.y / BAND; band * BAND < from.y + from.height; ++band) {
+        const Image::ContentSpan& span = spans[static_cast<size_t>(band)];
+        const int x0 = std::max(span.first, from.x), x1 = std::min(span.end, from.x + from.width);
+        if (x0 >= x1) {
+            continue;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, std::max(band * BAND, from.y));
+        bottom = std::max(bottom, std::min((band + 1) * BAND, from.y + from.height));
+    }
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    const bool padded = placement.shape == Shape::AxisAligned;
+    constexpr float FAR = 1e6f;
+    const float x0 = padded && left == from.x ? -FAR : float(left - from.x - 1);
+    const float y0 = padded && top == from.y ? -FAR : float(top - from.y - 1);
+    const float x1 = padded && right == from.x + from.width ? FAR : float(right - from.x + 1);
+    const float y1 = padded && bottom == from.y + from.height ? FAR : float(bottom - from.y + 1);
+    const Rect box = placement.transform.applyToRect({x0, y0, x1 - x0, y1 - y0});
+    const int bx0 = toPixel(std::floor(box.minX())) - 1, by0 = toPixel(std::floor(box.minY())) - 1;
+    const int bx1 = toPixel(std::ceil(box.maxX())) + 1, by1 = toPixel(std::ceil(box.maxY())) + 1;
+    return {bx0, by0, bx1 - bx0, by1 - by0};
+}
+
 // The region's rectangles that share rows with `box`. They come in bands of rows, top first (as
 // disjointUnion gives them), so the bands above and below are skipped without a look.
 template <typename Visit>
@@ -865,7 +898,13 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
     const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
     const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
-    const IntRect changed = intersect(placement.bounds, area);
+    IntRect changed = intersect(placement.bounds, area);
+    // A clear source pixel changes nothing under these modes: a filtered draw reaches only as far
+    // as the picture holds something (mostly clear sprites, turned copies with clear corners).
+    if (fast && !changed.empty() && placement.shape != Shape::Exact &&
+        options.blend != BlendMode::MaskByDestination) {
+        changed = intersect(changed, contentReach(source, from, placement));
+    }
     if (changed.empty()) {
         return;
     }

@@ -747,6 +747,54 @@ TEST(Compositor, ScaledCopiesStayWithinTheirBudgetAndGoWhenNoLongerDrawn) {
     setScaledCopyBudget(SCALED_COPY_DEFAULT_BUDGET_BYTES);
 }
 
+TEST(Compositor, AFilteredDrawOfAMostlyClearPictureReachesOnlyAsFarAsItsContent) {
+    // Clear but for a block in the middle, or at an edge, which a padded scale repeats beyond.
+    struct Case {
+        const char* name;
+        IntRect block;
+        Affine transform;
+        BlendMode blend;
+    };
+    const Affine turned{0.866f, 0.5f, -0.5f, 0.866f, 30, 2};
+    const Case cases[] = {
+        {"scaled", {10, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Normal},
+        {"added", {10, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Additive},
+        {"erased", {30, 33, 6, 6}, {0.7f, 0, 0, 0.7f, 3, 1}, BlendMode::Erase},
+        {"turned", {10, 20, 6, 6}, turned, BlendMode::Normal},
+        {"at the left edge", {0, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Image::create(40, 40);
+        for (int y = c.block.y; y < c.block.y + c.block.height; ++y) {
+            for (int x = c.block.x; x < c.block.x + c.block.width; ++x) {
+                source->setPixel(x, y, premultiply({200, static_cast<uint8_t>(x * 9), 40, 220}));
+            }
+        }
+        DrawOptions options;
+        options.transform = c.transform;
+        options.blend = c.blend;
+        auto target = filled(64, 64, 0xff204060u);
+        std::vector<DrawRecord> records;
+        {
+            DrawRecording recording(*target, records);
+            drawImage(*target, *source, {0, 0, 40, 40}, options);
+        }
+        ASSERT_EQ(records.size(), 1u);
+        // The whole picture placed would cover a box several times larger.
+        const Rect whole = c.transform.applyToRect({0, 0, 40, 40});
+        const IntRect box = records[0].box;
+        EXPECT_LT(4.0f * float(box.width * box.height), whole.size.width * whole.size.height);
+        // And what it draws is what plain pixman draws over the whole box.
+        drawImage(*target, *source, {0, 0, 40, 40}, options);
+        setCompositorFastPaths(false);
+        auto plain = filled(64, 64, 0xff204060u);
+        drawImage(*plain, *source, {0, 0, 40, 40}, options);
+        setCompositorFastPaths(true);
+        EXPECT_EQ(picture(*target), picture(*plain));
+    }
+}
+
 TEST(Compositor, ARegionGivesWhatEachOfItsRectanglesGivesAsAClip) {
     const std::vector<IntRect> overlapping = {{1, 1, 9, 5}, {6, 3, 10, 9}, {20, 2, 6, 25}, {3, 18, 12, 4}};
     const std::vector<IntRect> region = disjointUnion(overlapping);
