@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -72,18 +71,18 @@ void BM_PlayThrough(benchmark::State& state) {
         options.album = (folder / "album").string();
         options.script = script.string();
         options.drawEveryFrame = true;
-        using Clock = std::chrono::steady_clock;
-        std::optional<Clock::time_point> last;
+        // A frame's length in the processor time of the whole process, every thread's: on one core
+        // that is its length on the clock, without what other programs took from that core.
+        std::optional<double> last;
         options.afterEachFrame = [&] {
-            const Clock::time_point now = Clock::now();
+            const double now = cpuSeconds();
             if (last) {
                 const auto scene = Director::instance().getRunningScene();
                 const std::string name = scene ? scene->getName() : "none";
-                const double ms = std::chrono::duration<double, std::milli>(now - *last).count();
-                worst[name] = std::max(worst[name], ms);
+                worst[name] = std::max(worst[name], (now - *last) * 1000);
                 ++frames;
             }
-            last = Clock::now();
+            last = cpuSeconds();
         };
         const double cpuBefore = cpuSeconds();
         HeadlessRunner runner(options);
