@@ -36,7 +36,8 @@ void requestAndForget(const std::string& address) {
     const int id = next++;
     pending.emplace(id,
                     Utils::sharedUtils().httpGet(
-                        address, [id](long, const std::string&, const std::string&) { pending.erase(id); }));
+                        address, [id](long, const std::string&, const std::string&) { pending.erase(id); },
+                        HttpGetMode::Text, {}, HttpRequestOptions::fireAndForget()));
 }
 
 // Lower-left corners of the background and the close button on a portrait screen: the

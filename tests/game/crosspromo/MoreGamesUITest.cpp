@@ -79,7 +79,7 @@ protected:
             background ? background->getChildByTag<SidebarLayer>(config_popup::MORE_GAMES_LIST_TAG) : nullptr;
         return sidebar ? sidebar->container->getChildByTag(index) : nullptr;
     }
-    std::string cached(const std::string& name) const { return (writable / name).string(); }
+    std::string cached(const std::string& name) const { return MoreGamesData::iconFolder() + name; }
 
     FeedServer server;
     std::shared_ptr<Layer> root;
