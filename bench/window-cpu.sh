@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# CPU of the window's process, as a share of one core over 10 s, under Xvfb (Mesa's software
-# OpenGL) with SDL's dummy audio driver: on the idle home, the idle dress-up, with the spa's
-# soap held still on her face, and with it moving. Each program given is measured in turn, in
+# CPU of the window's process, as a share of one core over 10 s, under Xvfb (no GPU: Mesa's
+# software OpenGL, which the window leaves for its own surface) with SDL's dummy audio driver: on
+# the idle home, the idle dress-up, with the spa's soap held still on her face, and with it moving. Each program given is measured in turn, in
 # one run, so that two builds can be compared side by side.
 # Usage: bench/window-cpu.sh PROGRAM [PROGRAM...]   (needs Xvfb and xdotool; about a minute each)
 set -euo pipefail

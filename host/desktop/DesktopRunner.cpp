@@ -263,7 +263,9 @@ private:
             rects.push_back(box);
         } else {
             for (const IntRect& area : change.areas) {
-                rects.push_back(reachOf(area, box, frame.width(), frame.height()));
+                if (const IntRect reach = reachOf(area, box, frame.width(), frame.height()); !reach.empty()) {
+                    rects.push_back(reach);
+                }
             }
         }
         paintScaled(frame, box, rects, surface->format->format, surface->pixels, surface->w, surface->h,

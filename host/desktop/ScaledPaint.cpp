@@ -46,30 +46,34 @@ IntRect reachOf(const IntRect& area, const IntRect& box, int frameWidth, int fra
     const double sy = static_cast<double>(box.height) / frameHeight;
     const int left = std::max(box.x, box.x + static_cast<int>(std::floor((area.x - 1) * sx)) - 1);
     const int top = std::max(box.y, box.y + static_cast<int>(std::floor((area.y - 1) * sy)) - 1);
-    const int right = std::min(box.x + box.width,
-                               box.x + static_cast<int>(std::ceil((area.x + area.width + 1) * sx)) + 1);
+    const int right =
+        std::min(box.x + box.width, box.x + static_cast<int>(std::ceil((area.x + area.width + 1) * sx)) + 1);
     const int bottom = std::min(box.y + box.height,
                                 box.y + static_cast<int>(std::ceil((area.y + area.height + 1) * sy)) + 1);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-bool canPaintScaled(uint32_t sdlFormat) { return pixmanFormatOf(sdlFormat) != 0; }
+bool canPaintScaled(uint32_t sdlFormat) {
+    return pixmanFormatOf(sdlFormat) != 0;
+}
 
-void paintScaled(const Image& frame, const IntRect& box, const std::vector<IntRect>& rects, uint32_t sdlFormat,
-                 void* pixels, int width, int height, int pitch) {
+void paintScaled(const Image& frame, const IntRect& box, const std::vector<IntRect>& rects,
+                 uint32_t sdlFormat, void* pixels, int width, int height, int pitch) {
     const pixman_format_code_t format = pixmanFormatOf(sdlFormat);
     if (format == 0 || frame.empty() || box.empty()) {
         return;
     }
     // pixman only reads the frame through this image.
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width(), frame.height(),
-                                                      const_cast<uint32_t*>(frame.pixels()), frame.width() * 4);
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width(), frame.height(),
+                                 const_cast<uint32_t*>(frame.pixels()), frame.width() * 4);
     pixman_image_t* target =
         pixman_image_create_bits(format, width, height, static_cast<uint32_t*>(pixels), pitch);
     // Output pixel (x, y) samples the frame at ((x - box.x + 0.5) * sx, (y - box.y + 0.5) * sy),
     // whichever rectangle it is drawn in.
     pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_double_to_fixed(static_cast<double>(frame.width()) / box.width),
+    pixman_transform_init_scale(&scale,
+                                pixman_double_to_fixed(static_cast<double>(frame.width()) / box.width),
                                 pixman_double_to_fixed(static_cast<double>(frame.height()) / box.height));
     pixman_image_set_transform(source, &scale);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);

@@ -24,7 +24,7 @@ bool canPaintScaled(uint32_t sdlFormat);
 // Draws `rects` (output pixels, inside `box`) of the frame scaled into `box` of an output of
 // `width` x `height` pixels, `pitch` bytes a row, smoothly (bilinear, as the renderer's linear
 // filter does).
-void paintScaled(const Image& frame, const IntRect& box, const std::vector<IntRect>& rects, uint32_t sdlFormat,
-                 void* pixels, int width, int height, int pitch);
+void paintScaled(const Image& frame, const IntRect& box, const std::vector<IntRect>& rects,
+                 uint32_t sdlFormat, void* pixels, int width, int height, int pitch);
 
 } // namespace sparkle
