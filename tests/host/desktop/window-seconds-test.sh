@@ -8,6 +8,8 @@ rm -rf "$out" && mkdir -p "$out"
 # shellcheck source=xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
 start_xvfb 291 340 "$out"
+# A run that ends by itself is checked for leaks under the sanitizers; the system's own are not ours.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 timeout 60 "$program" --seconds 2 --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: status $status"; cat "$out/game.log"; exit 1; }
