@@ -110,7 +110,7 @@ void PictureLoader::cacheReady() {
         } else {
             return;
         }
-        loaded_ += texture != nullptr;
+        loaded_ += texture != nullptr && !texture->placeholder;
         ++cached_;
     }
 }
