@@ -9,11 +9,13 @@
 
 namespace sparkle {
 
+#if defined(__GLIBC__)
 namespace {
 // A fixed threshold also stops the allocator from raising it after each freed large block.
 constexpr int LARGE_BLOCK_BYTES = 128 * 1024;
 constexpr int TRIM_BYTES = 1024 * 1024;
 } // namespace
+#endif
 
 void setEagerMemoryReclamation() {
 #if defined(__GLIBC__)
