@@ -3,7 +3,7 @@
 // transparent at a world point (sampled from the sprites of its subtree, not rendered), and
 // dimming the pictures darker and back.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // either copying a picture through the brush (the paint brush) or fading the canvas under it
 // (the erase brush). The brush's opacity is set by the caller before each stroke.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Compositor.h"
 
 #include <memory>

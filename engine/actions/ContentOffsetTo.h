@@ -2,7 +2,7 @@
 // Glides a scroll view's content offset to a value. Runs on the scroll view itself.
 
 #include "engine/actions/Action.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <memory>
 

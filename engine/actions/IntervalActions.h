@@ -3,7 +3,7 @@
 // jump and fade. "To" actions end on the given value, "By" actions add to the start value.
 
 #include "engine/actions/Action.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // dictionaries, arrays, strings, numbers and booleans.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <map>
 #include <memory>

@@ -17,7 +17,7 @@
 //   </dict></plist>
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <string>
 #include <vector>

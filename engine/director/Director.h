@@ -3,7 +3,7 @@
 // keeps the screen geometry, advances time for timers and actions, delivers touches to the
 // running scene and draws frames. The host owns the clock and calls tick(dt).
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Node.h"
 

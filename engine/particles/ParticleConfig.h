@@ -27,7 +27,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/data/PropertyList.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // Pictures are placed by an affine transform, with opacity, a colour tint, a blend mode and an
 // optional clip rectangle in target pixels.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Image.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // A picture in memory: premultiplied ARGB32 pixels (0xAARRGGBB in a uint32_t), rows top first,
 // one row every stridePixels() pixels. Shared pictures are immutable; render textures own theirs.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <array>
 #include <atomic>

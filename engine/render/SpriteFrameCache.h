@@ -4,7 +4,7 @@
 // Frames of a sheet (a picture with a property list naming its parts) are added by the sheet
 // loader through addSpriteFrame, under the names the list gives.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/TextureCache.h"
 
 #include <map>

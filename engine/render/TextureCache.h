@@ -3,7 +3,7 @@
 // Texture. The cache holds one reference; removeUnusedTextures drops those nobody else holds.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 // space (points, y up) to target pixels (y down), the opacity and colour inherited so far, and
 // the clipping rectangle in target pixels.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <cstdint>
 #include <optional>

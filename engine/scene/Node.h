@@ -2,7 +2,7 @@
 // A node of the scene tree: children ordered by z-order, a place in its parent (position, anchor,
 // scale, rotation), visibility, opacity and colour, and the timers and actions it owns.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/NodeValues.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The drawing traversal's entry: draws a tree into an image, mapping points (y up) onto pixels
 // (y down), one pixel per point. Nodes reach the target and the compositor through the context.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/DrawState.h"
 

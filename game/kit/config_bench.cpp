@@ -4,10 +4,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/kit/PathPattern.h"
 #include "game/kit/config_bench_spa.h"
-#include "game/scenes/scene_home.h"
+#include "game/loadings/VESKOR/scene_loading.h"
+#include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/ButtonLayer.h"
 #include "game/widgets/Layout.h"
 #include "game/widgets/ToolLayer.h"
@@ -18,9 +18,21 @@ std::vector<std::weak_ptr<Layer>> pages;
 std::vector<std::weak_ptr<Sprite>> _tipsLayer;
 int curPage = 1;
 
+namespace {
+scene_loading::SceneFactory homeScene;
+}
+
+void setHomeScene(scene_loading::SceneFactory factory) {
+    homeScene = std::move(factory);
+}
+
 void goHome() {
     AudioEngine::getInstance().playEffect("sfx/common/menu-item-click.mp3");
-    scene_loading::replaceWith(config_preload::home(), [] { return scene_home::create(); });
+    if (!homeScene) {
+        cclog("goHome: no home scene was handed in");
+        return;
+    }
+    scene_loading::replaceWith(config_preload::home(), homeScene);
 }
 
 namespace {

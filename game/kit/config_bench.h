@@ -7,6 +7,7 @@
 #include "game/kit/BenchLayer3.h"
 #include "game/kit/dressBench.h"
 #include "game/kit/popItemsLayer.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/Layer.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ inline constexpr int _tagHome = 994;        // home button of every bench
 
 // The click of every bench's home button: the click sound, then the loading scene into a new home.
 void goHome();
+// What builds the home for goHome: the start-up hands it in, since the scenes sit above the kit.
+void setHomeScene(scene_loading::SceneFactory factory);
 
 // The spa bench, built into the spa scene's root layer at `layerZ`.
 std::shared_ptr<BenchLayer3> createSpaBench(const std::shared_ptr<Layer>& parentLayer, int layerZ);

@@ -2,7 +2,7 @@
 // The spa half of config_bench: the module lists every bench build refills, and the spa's tool
 // rows (nine pages, tool n of page p addressed as (p, n) by the spa scene).
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Sprite.h"
 #include "game/kit/BenchLayer3.h"
 #include "game/widgets/Layer.h"

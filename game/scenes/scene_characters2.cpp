@@ -1,13 +1,13 @@
 #include "game/scenes/scene_characters2.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/ChoiceLayout.h"
 #include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_makeup.h"
 #include "game/scenes/scene_spa.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/ButtonLayer.h"
 
 namespace sparkle::scene_characters2 {

@@ -4,7 +4,7 @@
 // category's brush passes, eye colour, earrings and necklace change at once, and the pupils look
 // toward a held brush. Done hands the face, upper and necklace layers on to the dress-up.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "game/kit/popItemsLayer.h"
 
 #include <memory>

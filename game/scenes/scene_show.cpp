@@ -7,6 +7,7 @@
 #include "game/crosspromo/MoreGamesUI.h"
 #include "game/kit/MenuLayer.h"
 #include "game/kit/config_popup.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/scene_dress.h"
 #include "game/scenes/scene_home.h"
 #include "game/scenes/scene_makeup.h"
@@ -14,7 +15,6 @@
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/ButtonLayer.h"
 #include "game/widgets/Layout.h"
 

@@ -11,11 +11,11 @@
 #include "game/kit/PathPattern.h"
 #include "game/kit/config_bench.h"
 #include "game/kit/toolsFunc.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/scene_makeup.h"
 #include "game/scenes/spa_tools.h"
 #include "game/shell/Globals.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/Layout.h"
 
 #include <string>

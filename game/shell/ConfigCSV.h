@@ -4,7 +4,7 @@
 // class (columns 5-7); a lookup takes the running device's column, else the iPhone 4 column.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "game/shell/Geometry.h"
 
 #include <ctime>

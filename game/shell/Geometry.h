@@ -3,7 +3,7 @@
 // which every scene lays out, the per-device value selectors, the start-up's design resolution
 // and the mute volumes. Pure functions here; the process-wide globals are set from them once.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <optional>
 #include <type_traits>

@@ -3,7 +3,7 @@
 // and the play state that scenes hand to one another. They are set once, in a fixed order,
 // from what the platform reports; only the canvas is computed later, by the start-up.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "game/shell/Geometry.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // transparency mode and the press dimming. They go to Utils unless a hook replaces them (tests
 // record the calls this way).
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
 
 #include <functional>

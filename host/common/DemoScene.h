@@ -2,7 +2,7 @@
 // What a host shows when it was built without the game: a coloured background, a few pictures
 // drawn in code that move by themselves, and a disc that follows the finger.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 namespace sparkle {
 

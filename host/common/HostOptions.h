@@ -2,7 +2,7 @@
 // The command line every host of the game understands (headless and desktop alike).
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "native/HostContext.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Where the frame sits in a window of another shape: scaled to fit, centred, the rest black.
 // Window points map back to world points through the same rectangle.
 
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 // is replayed exactly from its seed; a failure names the seed and the event's index.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Node.h"
 

@@ -4,7 +4,7 @@
 // it matches, topmost first, with the box a touch aims at.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/NodeFacts.h"
 
 #include <cstdint>

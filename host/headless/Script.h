@@ -12,7 +12,7 @@
 // box, and a dragged tool is steered so that its tool point ends on the target.
 
 #include "engine/base/Result.h"
-#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 #include "host/headless/NodeSelector.h"
 
 #include <optional>

@@ -200,9 +200,9 @@ const std::map<JoinedKey, std::vector<std::string>> joinedNames = {
       R"("characters/" + std::to_string(__G__sceneId) + "/" + std::to_string(entry.picture) + ".png")"},
      {"characters/{1..3}/{1..3}.png"}},
     // The loading scene's picture per device class and orientation.
-    {{"game/shell/loadings/VESKOR/scene_loading.cpp", R"("loadings/VESKOR/landscape/" + size + ".png")"},
+    {{"game/loadings/VESKOR/scene_loading.cpp", R"("loadings/VESKOR/landscape/" + size + ".png")"},
      {"loadings/VESKOR/landscape/{640x960,640x1136,768x1024}.png"}},
-    {{"game/shell/loadings/VESKOR/scene_loading.cpp", R"("loadings/VESKOR/portrait/" + size + ".jpg")"},
+    {{"game/loadings/VESKOR/scene_loading.cpp", R"("loadings/VESKOR/portrait/" + size + ".jpg")"},
      {"loadings/VESKOR/portrait/{640x960,640x1136,768x1024}.jpg"}},
     // The preload lists: modelOf("spa" | "makeup" | "dress"), backgroundOf(1 | 2), the home
     // background, the spa tool variants, the makeup interface pictures and the eye whites.

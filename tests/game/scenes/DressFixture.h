@@ -12,9 +12,9 @@
 #include "game/kit/config_bench.h"
 #include "game/kit/popItemsLayer.h"
 #include "game/kit/toolsFunc.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/scene_dress.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/SpriteLayer.h"
 #include "game/widgets/ToolLayer.h"
 

@@ -6,9 +6,9 @@
 #include "game/kit/config_bench.h"
 #include "game/kit/config_bench_spa.h"
 #include "game/kit/toolsFunc.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/scene_spa.h"
 #include "game/shell/config_preload.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/ScratchLayer.h"
 #include "game/widgets/ToolLayer.h"
 

@@ -2,8 +2,8 @@
 
 #include "OpeningFixture.h"
 #include "engine/render/Image.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 #include "game/scenes/scene_characters.h"
-#include "game/shell/loadings/VESKOR/scene_loading.h"
 #include "game/widgets/SpriteLayer.h"
 
 namespace sparkle {

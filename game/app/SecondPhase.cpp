@@ -1,9 +1,10 @@
-#include "game/shell/SecondPhase.h"
+#include "game/app/SecondPhase.h"
 
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/crosspromo/MoreGamesUI.h"
+#include "game/kit/config_bench.h"
 #include "game/scenes/scene_home.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
@@ -118,6 +119,8 @@ void secondPhase(const ConfigCSV* config) {
     (void)Utils::sharedUtils();
 
     MoreGamesUI::initialise(config);
+    // The benches sit below the scenes, so the way home is handed to them rather than named.
+    config_bench::setHomeScene([] { return scene_home::create(); });
     auto home = scene_home::create();
     Director::instance().runWithScene(home);
 

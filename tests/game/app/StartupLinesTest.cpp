@@ -1,4 +1,4 @@
-#include "game/shell/StartupLines.h"
+#include "game/app/StartupLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/shell/GameEntry.h"
+#include "game/app/GameEntry.h"
 
 #include "engine/base/EventTrace.h"
 #include "engine/base/Log.h"

@@ -1,4 +1,4 @@
-#include "game/shell/SecondPhase.h"
+#include "game/app/SecondPhase.h"
 
 #include "../scenes/OpeningFixture.h"
 

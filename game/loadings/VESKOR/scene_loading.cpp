@@ -1,4 +1,4 @@
-#include "game/shell/loadings/VESKOR/scene_loading.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

@@ -1,4 +1,4 @@
-#include "game/shell/Startup.h"
+#include "game/app/Startup.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"

@@ -1,10 +1,10 @@
-#include "game/shell/Startup.h"
+#include "game/app/Startup.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/app/SecondPhase.h"
+#include "game/app/StartupLines.h"
 #include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
-#include "game/shell/SecondPhase.h"
-#include "game/shell/StartupLines.h"
 #include "game/shell/Trackback.h"
 #include "native/Utils.h"
 

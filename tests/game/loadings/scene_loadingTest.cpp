@@ -1,4 +1,4 @@
-#include "game/shell/loadings/VESKOR/scene_loading.h"
+#include "game/loadings/VESKOR/scene_loading.h"
 
 #include "engine/base/EventTrace.h"
 #include "engine/base/Log.h"

@@ -1,11 +1,11 @@
-#include "game/shell/GameEntry.h"
+#include "game/app/GameEntry.h"
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/Startup.h"
 #include "game/crosspromo/MoreGamesData.h"
 #include "game/crosspromo/ParentalGate.h"
 #include "game/shell/Globals.h"
-#include "game/shell/Startup.h"
 #include "game/shell/Trackback.h"
 #include "native/AdsPopupManager.h"
 #include "native/Utils.h"
