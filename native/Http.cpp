@@ -1,4 +1,5 @@
 #include "native/Http.h"
+#include "native/HttpRequestState.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -15,16 +16,6 @@
 #include <utility>
 
 namespace sparkle {
-
-struct HttpRequestState {
-    explicit HttpRequestState(std::string address, HttpCallback answer)
-        : url(std::move(address)), callback(std::move(answer)) {}
-
-    const std::string url;
-    HttpCallback callback; // touched on the rendering thread only
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> finished{false}; // the worker is done with the request
-};
 
 namespace {
 
@@ -218,30 +209,6 @@ Outcome perform(HttpRequestState& state, const Job& job) {
 
 } // namespace
 
-HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
-    if (this != &other) {
-        cancel();
-        state_ = std::move(other.state_);
-    }
-    return *this;
-}
-
-HttpRequest::~HttpRequest() {
-    cancel();
-}
-
-void HttpRequest::cancel() {
-    if (state_) {
-        state_->cancelled = true;
-        state_->callback = nullptr;
-        state_.reset();
-    }
-}
-
-bool HttpRequest::pending() const {
-    return state_ && !state_->cancelled && state_->callback;
-}
-
 HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
     initialiseCurlOnce();
 }
@@ -264,23 +231,6 @@ HttpClient::~HttpClient() {
     for (std::thread& worker : workers) {
         worker.join();
     }
-}
-
-Status HttpClient::checkFileName(std::string_view fileName) {
-    if (fileName.empty() || fileName == "." || fileName == ".." ||
-        fileName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
-        return Error{"not a plain file name"};
-    }
-    return Status::success();
-}
-
-HttpRequest HttpClient::get(const std::string& url, HttpCallback callback) {
-    return start(url, std::move(callback), nullptr, {});
-}
-
-HttpRequest HttpClient::download(const std::string& url, const std::filesystem::path& directory,
-                                 const std::string& fileName, HttpCallback callback) {
-    return start(url, std::move(callback), &directory, fileName);
 }
 
 HttpRequest HttpClient::start(const std::string& url, HttpCallback callback,

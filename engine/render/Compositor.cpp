@@ -72,7 +72,7 @@ public:
         put(static_cast<uint32_t>(word >> 32));
     }
     // Bit for bit: -0 and 0 count as different, a NaN as never equal to itself is still equal.
-    void put(float value) { put(std::bit_cast<uint32_t>(value)); }
+    void put(float value) { put(__builtin_bit_cast(uint32_t, value)); }
     void put(const Affine& t) {
         for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
             put(v);

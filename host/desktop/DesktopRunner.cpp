@@ -9,7 +9,7 @@
 #include "engine/render/Image.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
-#include "host/desktop/Letterbox.h"
+#include "host/common/Letterbox.h"
 #include "host/desktop/MixerAudioBackend.h"
 #include "host/desktop/SdlMessageBoxPresenter.h"
 
