@@ -18,12 +18,15 @@ const SparkleWeb = (() => {
   let needsDraw = false;
 
   const page = {
+    frame,
     firstFrameAt: null,
     started: false,
     scriptStatus: null,
     persisted: 0,
   };
   window.sparklePage = page;
+  // Every file fetched is counted in the page's timing, not only the first 250.
+  performance.setResourceTimingBufferSize(100000);
 
   function say(text) {
     console.log(text);
@@ -103,6 +106,9 @@ const SparkleWeb = (() => {
     if (params.get('feed-url')) {
       args.push('--feed-url', params.get('feed-url'));
     }
+    if (params.get('events') === '1' && !scripted) {
+      args.push('--events', '/events.txt');
+    }
     if (params.get('no-damage-tracking') === '1') {
       args.push('--no-damage-tracking');
     }
@@ -113,7 +119,8 @@ const SparkleWeb = (() => {
         args.push('--draw-every-frame');
       }
     } else {
-      args.push('--writable', WRITABLE);
+      // The album's copies are downloads: the browser keeps them, the page's storage need not.
+      args.push('--writable', WRITABLE, '--album', '/album');
     }
     return args;
   }
