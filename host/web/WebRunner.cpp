@@ -5,12 +5,14 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ResourceFetch.h"
 #include "engine/render/Image.h"
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
 #include "host/common/Letterbox.h"
 #include "host/web/WebAudioBackend.h"
 #include "host/web/WebPageServices.h"
+#include "host/web/WebResourceFetcher.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -170,6 +172,8 @@ int WebRunner::start(GameEntry entry) {
     page = new Page;
     Director& director = page->director;
     director.setTouchIsDown([](int id) { return pointerIsDown(id) != 0; });
+    setResourceFetcher(std::make_unique<WebResourceFetcher>(
+        [&director](std::function<void()> call) { director.post(std::move(call)); }));
     page->messageBoxes = std::make_shared<WebMessageBoxPresenter>(
         [&director](std::function<void()> call) { director.post(std::move(call)); });
     HostContext context{launchOptionsOf(options_), director, page->application, page->messageBoxes};

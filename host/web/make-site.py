@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the web site: the page, the program (JavaScript and WebAssembly), the resource tree under
 game/ with the font the browser build draws text with, and manifest.json, the list of the tree's
-files with their sizes that the page's loader fetches."""
+files with their sizes that the page's loader fetches: first the ones the game starts with, then,
+by group, the files under the folders named --later (the activities'), which the page fetches when
+a loading scene names one of them, and all in the background once the game runs."""
 
 import argparse
 import json
@@ -26,6 +28,7 @@ def main() -> None:
     parser.add_argument("--program", required=True, help="the program's path without .js/.wasm")
     parser.add_argument("--page", required=True, type=Path, help="the page's own files")
     parser.add_argument("--font", required=True, type=Path)
+    parser.add_argument("--later", nargs="*", default=[], help="folders whose files come later")
     args = parser.parse_args()
 
     site: Path = args.site
@@ -58,11 +61,19 @@ def main() -> None:
             if path.relative_to(site) not in wanted:
                 path.unlink()
 
-    files = sorted(((str(p), (site / p).stat().st_size) for p in wanted), key=lambda f: f[0])
+    first, later = [], []
+    for path in sorted(wanted, key=str):
+        size = (site / path).stat().st_size
+        group = next((part for part in path.parts[1:-1] if part in args.later), None)
+        if group is None:
+            first.append([str(path), size])
+        else:
+            later.append([str(path), size, group])
     manifest = {
         "program": program_bytes,
-        "total": sum(size for _, size in files),
-        "files": [[path, size] for path, size in files],
+        "total": sum(size for _, size in first),
+        "files": first,
+        "later": later,
     }
     (site / "manifest.json").write_text(json.dumps(manifest, separators=(",", ":")) + "\n")
 

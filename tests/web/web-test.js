@@ -129,7 +129,8 @@ async function openPage(browser, url) {
   const page = await browser.newPage();
   await page.setViewport(VIEW);
   page.on('console', (message) => {
-    if (message.type() === 'error') {
+    // A file the game missed is only logged; with files coming later, that is the fault to see.
+    if (message.type() === 'error' || /file not found|cannot load/.test(message.text())) {
       errors.push(message.text());
     }
   });
@@ -243,8 +244,12 @@ async function main() {
       const first = window.sparklePage.firstFrameAt;
       const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
       const bytes = entries.filter((e) => e.responseEnd <= first).reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0);
-      return { first, bytes };
+      const early = entries.filter((e) => e.responseEnd <= first).map((e) => e.name);
+      return { first, bytes, early };
     });
+    const lateEarly = timing.early.filter((name) => /\/(spa|makeup|dress)\//.test(name));
+    check('the activities\' pictures and sounds are not waited for by the first frame', lateEarly.length === 0 &&
+      timing.early.some((name) => name.includes('/home/')), lateEarly.slice(0, 3).join(' '));
     console.log(`# first frame after ${timing.first.toFixed(0)} ms on loopback, ${(timing.bytes / 1048576).toFixed(2)} MB sent before it`);
     const homeBox = [0, 0, 640, 1136];
     const homePixels = await framePixels(page, homeBox);
@@ -286,13 +291,17 @@ async function main() {
     const [fx, fy, fw, fh] = face.box;
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
+    const dragStart = await page.evaluate(() => [window.sparklePage.frames, performance.now()]);
     for (let i = 0; i <= 40; i += 1) {
       const angle = (i / 40) * Math.PI * 4;
       const point = pagePoint({ x: fx + fw / 2 + Math.cos(angle) * fw * 0.25, y: fy + fh * 0.55 + Math.sin(angle) * fh * 0.2 });
       await page.mouse.move(point.x, point.y, { steps: 2 });
       await sleep(16);
     }
+    const dragEnd = await page.evaluate(() => [window.sparklePage.frames, performance.now()]);
     await page.mouse.up();
+    console.log(`# ${((1000 * (dragEnd[0] - dragStart[0])) / (dragEnd[1] - dragStart[1])).toFixed(1)} frames a second ` +
+      'drawn in the page while the soap was dragged over the face');
     await sleep(800);
     const after = await framePixels(page, face.box);
     let whiter = 0;
@@ -300,6 +309,8 @@ async function main() {
       const gain = after[i] + after[i + 1] + after[i + 2] - (before[i] + before[i + 1] + before[i + 2]);
       whiter += gain > 60 ? 1 : 0;
     }
+    check('the spa\'s loading scene fetched its group', (await page.evaluate(() => window.sparklePage.fetchedGroups || []))
+      .includes('spa'));
     check('a spa tool dragged over the face paints foam', whiter > (before.length / 4) * 0.02,
       `${whiter} of ${before.length / 4} pixels whiter`);
 
@@ -387,22 +398,30 @@ async function main() {
     // Frame time with the spa's soap moving, the page against the native build on the same script.
     const soap = path.join(here, 'spa-soap.txt');
     const baseline = path.join(here, 'spa-reach.txt');
-    const nativeSoap = runNative(soap, 'soap', ['--draw-every-frame']).milliseconds;
-    const nativeBase = runNative(baseline, 'reach', ['--draw-every-frame']).milliseconds;
-    const pageRun = async (script) => {
-      const scripted = await openPage(browser, `${address}?script=tests/${script}&draw-every-frame=1`);
-      await scripted.waitForFunction(() => window.sparklePage && window.sparklePage.scriptStatus !== null, { timeout: 300000 });
-      const milliseconds = await scripted.evaluate(() => window.sparklePage.scriptMilliseconds);
-      await scripted.close();
-      return milliseconds;
-    };
-    const pageSoap = await pageRun('spa-soap.txt');
-    const pageBase = await pageRun('spa-reach.txt');
-    const frames = 600;
-    const nativeFrame = (nativeSoap - nativeBase) / frames;
-    const pageFrame = (pageSoap - pageBase) / frames;
-    console.log(`# soap moving at 640x1136: native ${nativeFrame.toFixed(2)} ms a frame, page ${pageFrame.toFixed(2)} ms ` +
-      `(${(1000 / pageFrame).toFixed(0)} frames a second), ${(pageFrame / nativeFrame).toFixed(2)} times the native frame time`);
+    // The least of two runs each: the start-up's noise is then small beside 3000 frames. With
+    // damage tracking (the default) and with whole frames redrawn.
+    for (const [label, nativeFlags, pageFlags] of [['only what changed redrawn', [], ''],
+      ['whole frames redrawn', ['--no-damage-tracking'], '&no-damage-tracking=1']]) {
+      const nativeRun = (script) => Math.min(...[1, 2].map(() =>
+        runNative(script, 'timing', ['--draw-every-frame', ...nativeFlags]).milliseconds));
+      const pageRun = async (script) => {
+        let least = Infinity;
+        for (let i = 0; i < 2; i += 1) {
+          const scripted = await openPage(browser, `${address}?script=tests/${script}&draw-every-frame=1${pageFlags}`);
+          await scripted.waitForFunction(() => window.sparklePage && window.sparklePage.scriptStatus !== null,
+            { timeout: 300000 });
+          least = Math.min(least, await scripted.evaluate(() => window.sparklePage.scriptMilliseconds));
+          await scripted.close();
+        }
+        return least;
+      };
+      const frames = 3000;
+      const nativeFrame = (nativeRun(soap) - nativeRun(baseline)) / frames;
+      const pageFrame = ((await pageRun('spa-soap.txt')) - (await pageRun('spa-reach.txt'))) / frames;
+      console.log(`# soap moving at 640x1136, ${label}: native ${nativeFrame.toFixed(3)} ms a frame, page ` +
+        `${pageFrame.toFixed(3)} ms (${(1000 / pageFrame).toFixed(0)} frames a second), ` +
+        `${(pageFrame / nativeFrame).toFixed(2)} times the native frame time`);
+    }
 
     check('the console shows no error', errors.length === 0, errors.slice(0, 5).join(' | '));
   } finally {

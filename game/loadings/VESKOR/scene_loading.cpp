@@ -4,6 +4,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
+#include "engine/platform/ResourceFetch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/shell/Globals.h"
@@ -47,6 +48,16 @@ void fadeOutThenReplace(Layer& root, const std::shared_ptr<LoadingState>& state)
     target->runAction(Sequence::create({FadeOut::create(FADE_DURATION), replace}));
 }
 
+std::vector<std::string> namesIn(const PreloadLists& lists) {
+    std::vector<std::string> names;
+    for (const PreloadList* list : {&lists.images, &lists.sounds, &lists.musics}) {
+        if (*list) {
+            names.insert(names.end(), (*list)->begin(), (*list)->end());
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 std::string backgroundPicture() {
@@ -85,11 +96,15 @@ std::shared_ptr<Scene> create(const PreloadList& images, const PreloadList& soun
             CHECK_INTERVAL);
         self.scheduleOnce(
             [state] {
-                // The previous scene is gone by now, so its pictures are released before the
-                // next scene's are loaded.
-                TextureCache::getInstance().removeUnusedTextures();
-                __G__loadResources(state->lists);
-                state->done = true;
+                // Where files arrive late (a web page), the lists' files are fetched first; on
+                // disk they are there and this runs at once.
+                fetchResources(namesIn(state->lists), [state] {
+                    // The previous scene is gone by now, so its pictures are released before
+                    // the next scene's are loaded.
+                    TextureCache::getInstance().removeUnusedTextures();
+                    __G__loadResources(state->lists);
+                    state->done = true;
+                });
             },
             PRELOAD_DELAY);
     };

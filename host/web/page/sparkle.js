@@ -125,9 +125,61 @@ const SparkleWeb = (() => {
     return args;
   }
 
+  // --- Files that come later ---
+
+  // The activities' files, by site path: fetched when a loading scene names one of their group,
+  // or in the background once the game runs.
+  const later = new Map();
+  function fetchLater(entry) {
+    if (!entry.arrived) {
+      entry.arrived = fetch(encodeURI(entry.path)).then((response) => {
+        if (!response.ok) {
+          throw new Error('cannot load ' + entry.path + ': HTTP ' + response.status);
+        }
+        return response.arrayBuffer();
+      }).then((bytes) => writeFile('/' + entry.path, new Uint8Array(bytes)));
+    }
+    return entry.arrived;
+  }
+  function fetchFor(id, paths) {
+    const groups = new Set();
+    for (const path of paths.split('\n')) {
+      const entry = later.get(path.replace(/^\//, ''));
+      if (entry) {
+        groups.add(entry.group);
+      }
+    }
+    const wanted = Array.from(later.values()).filter((entry) => groups.has(entry.group));
+    page.fetchedGroups = (page.fetchedGroups || []).concat(Array.from(groups));
+    Promise.all(wanted.map(fetchLater)).catch((error) => console.error('Sparkle Salon: ' + error.message))
+      .then(() => Module._sparkle_web_fetched(id));
+  }
+  // Once the first frame is up, the rest arrives two files at a time, without hurrying the game.
+  async function fetchRestInBackground() {
+    const queue = Array.from(later.values());
+    async function worker() {
+      while (queue.length > 0) {
+        await fetchLater(queue.shift()).catch(() => {});
+      }
+    }
+    await Promise.all([worker(), worker()]);
+    page.allFetched = performance.now();
+  }
+
   async function start() {
     const script = params.get('script');
     const manifest = await (await fetch('manifest.json')).json();
+    for (const [path, size, group] of manifest.later) {
+      later.set(path, { path, size, group, arrived: null });
+    }
+    // A script runs at once on the virtual clock: every file must be there before it starts.
+    if (script || params.get('preload') === 'all') {
+      manifest.files = manifest.files.concat(manifest.later.map(([path, size]) => [path, size]));
+      manifest.total += manifest.later.reduce((sum, [, size]) => sum + size, 0);
+      for (const entry of later.values()) {
+        entry.arrived = Promise.resolve();
+      }
+    }
     let done = 0;
     const total = manifest.total + manifest.program;
     showProgress(0, total);
@@ -234,6 +286,7 @@ const SparkleWeb = (() => {
       if (page.firstFrameAt === null) {
         page.firstFrameAt = performance.now();
         loading.hidden = true;
+        setTimeout(fetchRestInBackground, 1000);
       }
     }
     page.frames = (page.frames || 0) + 1;
@@ -566,6 +619,7 @@ const SparkleWeb = (() => {
     openLink,
     offerDownload,
     persist,
+    fetchFor,
     gameStarted,
     scriptFinished,
   };
