@@ -62,9 +62,7 @@ constexpr std::array<ModelFrame, 3> makeupFrames{{{{-50, -60}, 0.9}, {{-30, 0}, 
 constexpr std::array<ModelFrame, 3> dressFrames{{{{-90, -45}, 0.95}, {{-90, 50}, 1.1}, {{25, -15}, 1.0}}};
 constexpr std::array<ModelFrame, 3> showFrames{{{{-65, -80}, 0.95}, {{-80, 0}, 1.1}, {{-20, -50}, 1.0}}};
 
-constexpr std::array<Rect, 3> leftTargets{{{191, 370, 148, 150}, {201, 493, 148, 150}, {181, 493, 168, 170}}};
-constexpr std::array<Rect, 3> rightTargets{
-    {{362, 370, 148, 150}, {392, 493, 148, 150}, {402, 493, 168, 170}}};
+constexpr std::array<Extent, 3> eyeMaskTargets{{{148, 150}, {148, 150}, {168, 170}}};
 
 constexpr std::array<Point, 3> handOverOffsets{{{-25, 233}, {-24, 145}, {-89, 200}}};
 constexpr std::array<Point, 3> canvasCentres{{{320, 480}, {320, 568}, {384, 512}}};
@@ -174,8 +172,8 @@ std::optional<Group> groupOf(std::string_view name) {
     return std::nullopt;
 }
 
-Rect eyeMaskTarget(Eye eye, Device device) {
-    return eye == Eye::Left ? leftTargets[index(device)] : rightTargets[index(device)];
+Extent eyeMaskTargetSize(Device device) {
+    return eyeMaskTargets[index(device)];
 }
 
 std::span<const Point, browHairCount> browHairs(int character) {

@@ -122,10 +122,14 @@ std::optional<Group> groupOf(std::string_view picture);
 // The water drops slide in from this lower-left corner to the water surface's place.
 inline constexpr Point waterSlideStart{258, 317};
 
-// ---- Cucumber eye masks: the rectangles that take a mask, in scene coordinates.
+// ---- Cucumber eye masks: an eye takes a mask while the tool point lies in a rectangle of this
+// size, in scene points, centred on that eye's mask picture as the scene lays it out.
 
-enum class Eye { Left, Right };
-Rect eyeMaskTarget(Eye eye, Device device);
+struct Extent {
+    double width;
+    double height;
+};
+Extent eyeMaskTargetSize(Device device);
 
 // ---- Stray brow hairs: 8 per character, lower-left corners in model coordinates.
 

@@ -409,6 +409,7 @@ std::shared_ptr<Image> Director::renderFrame() {
     }
     const std::shared_ptr<Image>& frame = frame_;
     lastRedrawnShare_ = 1;
+    lastChange_ = FrameChange{};
     if (redrawDamage(*frame, freshBuffer)) {
         return frame;
     }
@@ -485,6 +486,8 @@ bool Director::redrawDamage(Image& frame, bool freshBuffer) {
                                 static_cast<float>(r.height)});
     }
     lastRedrawnShare_ = share;
+    lastChange_.whole = false;
+    lastChange_.areas = std::move(areas);
     return true;
 }
 

@@ -91,6 +91,15 @@ public:
     static bool isDamageTracking();
     // The share of the frame's pixels the last renderFrame() redrew (1 for a full redraw).
     double lastRedrawnShare() const { return lastRedrawnShare_; }
+    // What the last renderFrame() changed in the buffer it returned, for a host that shows it:
+    // possibly every pixel (`whole`: a full redraw, a new buffer), else only `areas` (in frame
+    // pixels, top-left origin), or nothing at all when the frame is the one before again.
+    struct FrameChange {
+        bool whole = true;
+        std::vector<IntRect> areas;
+        bool any() const { return whole || !areas.empty(); }
+    };
+    const FrameChange& lastFrameChange() const { return lastChange_; }
 
     // --- Touches ---
     // One touch at a time reaches the running scene: a "began" goes to the scene's children that
@@ -145,6 +154,7 @@ private:
     bool lastDrawsValid_ = false;
     std::weak_ptr<Scene> lastDrawnScene_;
     double lastRedrawnShare_ = 1;
+    FrameChange lastChange_;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

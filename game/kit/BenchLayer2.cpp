@@ -8,9 +8,9 @@ std::shared_ptr<BenchLayer2> BenchLayer2::create() {
     auto page = std::make_shared<BenchLayer2>();
     page->setupBench(__G__canvasSize.width, __G__canvasSize.height, 1);
     page->pageTools.clear();
-    // Not bounceable: the offset is held inside the one-page container, so a finger dragged
-    // over the page's empty space leaves its tools where they are.
-    page->getScrollView()->setBounceable(false);
+    // The scroll view stays bounceable: the page's offset would otherwise be held inside its
+    // one-page container, and a finger dragged over the page's empty space could not take the
+    // tools sideways with it (the scroll layer itself keeps them within 3/4 of the page).
     return page;
 }
 

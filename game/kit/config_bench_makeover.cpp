@@ -31,6 +31,9 @@ constexpr int PRIORITY_PAGE = 2;
 constexpr int PRIORITY_TOOL = 1;
 
 constexpr float CHOREOGRAPHY_DURATION = 0.4f;
+// The choreography's moves carry this tag, so that a new move replaces only the last one and
+// leaves a button's bounce, which carries its click, running.
+constexpr int CHOREOGRAPHY_ACTION_TAG = 3800;
 // Where the home button comes back to, right of the return button's resting place.
 constexpr float HOME_OFFSET_FROM_RETURN = 136;
 
@@ -164,13 +167,15 @@ void setVisibleChild(Layer& parent, int tag, bool visible) {
     }
 }
 
-// Stops what the element was doing and moves it there in the choreography's time.
+// Stops the element's earlier choreography move and moves it there in the choreography's time.
 void glide(const std::shared_ptr<Node>& node, Vec2 to) {
     if (!node) {
         return;
     }
-    node->stopAllActions();
-    node->runAction(MoveTo::create(CHOREOGRAPHY_DURATION, to));
+    node->stopActionByTag(CHOREOGRAPHY_ACTION_TAG);
+    auto move = MoveTo::create(CHOREOGRAPHY_DURATION, to);
+    move->setTag(CHOREOGRAPHY_ACTION_TAG);
+    node->runAction(move);
 }
 
 // While a tool is held the column and the navigation slide out of view; on release they come

@@ -532,6 +532,20 @@ CategoryRecord categoryRecord(int number, Variant variant, const std::shared_ptr
     }
 }
 
+namespace {
+
+// The picture the back hair surface shows; the one it starts with when there is none.
+std::string backHairPicture(const std::shared_ptr<Node>& model) {
+    auto back = model ? model->getChildByTag<ScratchLayer>(TAG_BACK_HAIR) : nullptr;
+    if (back && back->scratchSprite && back->scratchSprite->getTexture() &&
+        !back->scratchSprite->getTexture()->name.empty()) {
+        return back->scratchSprite->getTexture()->name;
+    }
+    return formatPathPattern(BACK_HAIR_PICTURE, 1);
+}
+
+} // namespace
+
 CategoryRecord hairStyleRecord(const std::shared_ptr<Node>& model) {
     CategoryRecord record;
     record.iconPattern = STYLE_ICON;
@@ -558,9 +572,10 @@ CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style) {
     record.holder = model;
     record.paintMode = true;
     record.drawWhole = false;
-    // The back piece of the style being worn: the dye brush repaints it with the same picture,
-    // so the back hair keeps its shape under the brush whatever the style.
-    record.second = {formatPathPattern(BACK_HAIR_PICTURE, current), TAG_BACK_HAIR, true, 1};
+    // The back piece as it shows now, which need not be the current style's: character 2 wears
+    // style 2 in front over style 1's long back hair. Repainted with its own picture, the back
+    // hair keeps its shape under the dye brush.
+    record.second = {backHairPicture(model), TAG_BACK_HAIR, true, 1};
     return record;
 }
 

@@ -78,7 +78,9 @@ void setStyleIndex(Node& frontHair, int style);
 // `necklace` are the handed-over layers that the made-up variant's earrings and necklace use.
 CategoryRecord categoryRecord(int number, Variant variant, const std::shared_ptr<Node>& model,
                               const std::shared_ptr<Node>& upper, const std::shared_ptr<Node>& necklace);
-// The two hair records, made when their button is clicked; the colour record for `style`.
+// The two hair records, made when their button is clicked; the colour record for `style`. The
+// colour record repaints the back hair with the picture it shows when the record is made (the
+// style 1 back piece when the model has none yet), so the dye never changes its shape.
 CategoryRecord hairStyleRecord(const std::shared_ptr<Node>& model);
 CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style);
 

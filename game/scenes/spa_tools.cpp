@@ -214,16 +214,19 @@ void configureShower(const WeakState& weak, const SpaState& state, ToolLayer& sh
 
 struct EyeMask {
     int tag;
-    pl::Eye eye;
 };
-const EyeMask kEyes[] = {{scene_spa::_tagEyeMaskLeft, pl::Eye::Left},
-                         {scene_spa::_tagEyeMaskRight, pl::Eye::Right}};
+const EyeMask kEyes[] = {{scene_spa::_tagEyeMaskLeft}, {scene_spa::_tagEyeMaskRight}};
 
-Rect targetOf(pl::Eye eye) {
+// The rectangle in which an eye takes a mask: the table's size, centred on that eye's mask
+// picture where the model layer puts it on this screen.
+Rect targetOf(const SpriteLayer& mask) {
     const pl::Device device = __G__iOSValue(pl::Device::iPhone4, pl::Device::iPhone5, pl::Device::iPad);
-    const pl::Rect r = pl::eyeMaskTarget(eye, device);
-    return {__G__canvasOrigin.x + static_cast<float>(r.x), __G__canvasOrigin.y + static_cast<float>(r.y),
-            static_cast<float>(r.width), static_cast<float>(r.height)};
+    const pl::Extent size = pl::eyeMaskTargetSize(device);
+    const Size content = mask.getContentSize();
+    const Vec2 centre = mask.convertToWorldSpace({content.width / 2, content.height / 2});
+    const float width = static_cast<float>(size.width);
+    const float height = static_cast<float>(size.height);
+    return {centre.x - width / 2, centre.y - height / 2, width, height};
 }
 
 // Puts the mask back where it was, hidden and ready for the next tool.
@@ -275,7 +278,7 @@ Layer::TapHandler takeOff(const WeakState& weak, const std::weak_ptr<ToolLayer>&
 bool tryEye(const WeakState& weak, SpaState& state, ToolLayer& tool, const EyeMask& eye) {
     auto mask = childOf<SpriteLayer>(state, eye.tag);
     if (!tool.isVisible() || !mask || mask->isVisible() || !tool.toolPoint ||
-        !targetOf(eye.eye).containsPoint(*tool.toolPoint)) {
+        !targetOf(*mask).containsPoint(*tool.toolPoint)) {
         return false;
     }
     play(kEyeMaskSound);

@@ -10,6 +10,7 @@
 #include "host/common/DemoScene.h"
 #include "host/common/EngineSetup.h"
 #include "host/common/Letterbox.h"
+#include "host/desktop/InWindowMessageBox.h"
 #include "host/desktop/MixerAudioBackend.h"
 #include "host/desktop/SdlMessageBoxPresenter.h"
 
@@ -128,6 +129,7 @@ public:
             SDL_SetWindowPosition(window, windowedX_, windowedY_);
             fullScreen_ = false;
         }
+        askRedraw();
     }
 
     // In window coordinates, the ones mouse events use.
@@ -137,7 +139,11 @@ public:
         return Letterbox::fit(frame, Size(static_cast<float>(width), static_cast<float>(height)));
     }
 
-    void present(const Image& frame) {
+    // Uploads what changed of the frame and shows it. Nothing changed and nothing asked for a
+    // redraw (an exposed or resized window) leaves the screen as it is: no upload, no present,
+    // which is what keeps a window at rest almost free.  Returns whether it presented.
+    bool show(const Image& frame, const Director::FrameChange& change) {
+        bool wholeUpload = change.whole;
         if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
             // Our pixels are 0xAARRGGBB words, which is what ARGB8888 means to SDL.
             texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -147,11 +153,23 @@ public:
             if (texture_) {
                 SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
             }
+            wholeUpload = true;
         }
         if (!texture_) {
-            return;
+            return false;
         }
-        SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.width() * 4);
+        if (wholeUpload) {
+            SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels(), frame.width() * 4);
+        } else {
+            for (const IntRect& area : change.areas) {
+                const SDL_Rect rect{area.x, area.y, area.width, area.height};
+                SDL_UpdateTexture(texture_.get(), &rect, frame.row(area.y) + area.x, frame.width() * 4);
+            }
+        }
+        if (!wholeUpload && change.areas.empty() && !redrawAsked_) {
+            return false;
+        }
+        redrawAsked_ = false;
         // The drawable follows the window as it is now (a size change may not have been
         // reported yet), and the whole of it is drawn on.
         int outputWidth = 0, outputHeight = 0;
@@ -166,7 +184,12 @@ public:
         SDL_RenderClear(renderer_.get());
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
         SDL_RenderPresent(renderer_.get());
+        return true;
     }
+    // The next show() presents even an unchanged frame: the window was exposed, resized or
+    // switched to full screen, or the renderer lost what it had.
+    void askRedraw() { redrawAsked_ = true; }
+    bool redrawAsked() const { return redrawAsked_; }
 
 private:
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
@@ -175,6 +198,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool vsync_ = false;
+    bool redrawAsked_ = true;
     bool fullScreen_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0, windowedX_ = 0, windowedY_ = 0;
 };
@@ -374,6 +398,13 @@ int DesktopRunner::run(GameEntry entry) {
     auto messageBoxes = std::make_shared<SdlMessageBoxPresenter>(
         [&director](std::function<void()> call) { director.post(std::move(call)); });
     messageBoxes->setWindow(window.sdlWindow());
+    InWindowMessageBox inWindowBox;
+    messageBoxes->setFallback([&inWindowBox, &window](const std::string& title, const std::string& text,
+                                                      const std::string& button,
+                                                      std::function<void()> closed) {
+        inWindowBox.open(title, text, button, std::move(closed));
+        window.askRedraw();
+    });
     const HostContext context{launchOptionsOf(options_), director, application, messageBoxes};
     if (entry && !options_.demo) {
         if (Status started = entry(context); !started) {
@@ -394,7 +425,15 @@ int DesktopRunner::run(GameEntry entry) {
     bool minimised = false;
     // Windows may report being hidden before they first appear; that is no trip away.
     bool shown = false;
+    // While a box is drawn in the window, the frame shown is a copy with the box over it.
+    std::shared_ptr<Image> boxed;
+    const auto runLater = [&director](std::function<void()> call) { director.post(std::move(call)); };
+    const auto closeBox = [&] {
+        window.askRedraw();
+        touches.cancel();
+    };
     Uint64 previous = SDL_GetPerformanceCounter();
+    const Uint64 start = previous;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
         SDL_Event event;
@@ -403,12 +442,19 @@ int DesktopRunner::run(GameEntry entry) {
                 running = false;
             } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
                 window.toggleFullScreen();
+            } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+                window.askRedraw();
             } else if (event.type == SDL_WINDOWEVENT) {
                 const Uint8 what = event.window.event;
                 // Only a window drawn on the screen has appeared: on X11 the first mapping may
                 // report shown, hidden and shown again before that.
                 if (what == SDL_WINDOWEVENT_EXPOSED) {
                     shown = true;
+                }
+                if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_SHOWN ||
+                    what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED) {
+                    window.askRedraw();
                 }
                 if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) && shown &&
                     !minimised) {
@@ -421,6 +467,22 @@ int DesktopRunner::run(GameEntry entry) {
                     away.comeBack(director);
                     application.enterForeground();
                 }
+            } else if (inWindowBox.isOpen()) {
+                // The box is modal: the game gets no touch until it is closed.
+                if (event.type == SDL_KEYDOWN &&
+                    (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
+                     event.key.keysym.sym == SDLK_ESCAPE)) {
+                    inWindowBox.pressButton(runLater);
+                    closeBox();
+                } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+                    const Size visible = director.getVisibleSize();
+                    const auto world = window.letterbox(visible).toWorld(
+                        Vec2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, visible,
+                        Vec2{});
+                    if (world && inWindowBox.press({world->x, visible.height - world->y}, runLater)) {
+                        closeBox();
+                    }
+                }
             } else {
                 touches.handle(event, window);
             }
@@ -431,16 +493,29 @@ int DesktopRunner::run(GameEntry entry) {
             std::clamp(static_cast<float>(static_cast<double>(now - previous) / frequency), 0.0f, MAX_STEP);
         previous = now;
         director.tick(dt);
+        bool presented = false;
         if (!minimised) {
             if (std::shared_ptr<Image> frame = director.renderFrame()) {
-                window.present(*frame);
+                if (inWindowBox.isOpen()) {
+                    if (director.lastFrameChange().any() || window.redrawAsked()) {
+                        inWindowBox.drawOver(*frame, boxed);
+                        presented = window.show(*boxed, Director::FrameChange{});
+                    }
+                } else {
+                    presented = window.show(*frame, director.lastFrameChange());
+                }
             }
         }
-        if (!window.hasVsync() || minimised) {
+        // Vsync paces a presented frame; any other frame waits out its own share of the second.
+        if (!presented || !window.hasVsync()) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
             if (spent < FRAME_SECONDS) {
                 SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
             }
+        }
+        if (options_.seconds &&
+            static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency >= *options_.seconds) {
+            running = false;
         }
     }
     EventTrace::close();

@@ -232,26 +232,38 @@ std::optional<SeenNode> HeadlessRunner::findNode(const ScriptCommand& command,
     return found;
 }
 
-// The finger starts on the centre of the node's box. A node with a working point (a tool's tip)
-// is steered so that the tip, not the finger, travels to the target: before each move the finger
-// is placed where the tip's offset from it, as the node now stands, puts the tip on its path.
+std::optional<Vec2> HeadlessRunner::aimAt(const ScriptCommand& command, const SeenNode& node,
+                                          const NodeSelector& selector) const {
+    const Director& director = Director::instance();
+    std::optional<Vec2> point = aimPoint(node.box, {director.getVisibleOrigin(), director.getVisibleSize()});
+    if (!point) {
+        fail(where(command) + ": " + selector.text + " is off screen");
+    }
+    return point;
+}
+
+// The finger starts on the centre of the part of the node's box that is on screen. A node with a working
+// point (a tool's tip) is steered so that the tip, not the finger, travels to the target: before each move
+// the finger is placed where the tip's offset from it, as the node now stands, puts the tip on its path.
 bool HeadlessRunner::dragNode(const ScriptCommand& command) {
     std::optional<SeenNode> start = findNode(command, command.node);
-    if (!start) {
+    std::optional<Vec2> startPoint = start ? aimAt(command, *start, command.node) : std::nullopt;
+    if (!startPoint) {
         return false;
     }
     Vec2 target = command.end;
     if (command.endNode) {
         std::optional<SeenNode> end = findNode(command, *command.endNode);
-        if (!end) {
+        std::optional<Vec2> endPoint = end ? aimAt(command, *end, *command.endNode) : std::nullopt;
+        if (!endPoint) {
             return false;
         }
-        target = end->box.center();
+        target = *endPoint;
     }
     const std::shared_ptr<Node> node = start->node;
     auto tipFor = [&node](Vec2 finger) { return node->workingPoint(finger).value_or(finger); };
     Director& director = Director::instance();
-    Vec2 finger = start->box.center();
+    Vec2 finger = *startPoint;
     const Vec2 tipStart = tipFor(finger);
     director.handleTouch(TouchPhase::Began, finger, 0);
     const int64_t totalFrames = std::llround(command.seconds * 60.0);
@@ -375,10 +387,11 @@ bool HeadlessRunner::execute(const ScriptCommand& command) {
     case ScriptCommandKind::TapNode:
     case ScriptCommandKind::DownNode: {
         std::optional<SeenNode> node = findNode(command, command.node);
-        if (!node) {
+        std::optional<Vec2> aimed = node ? aimAt(command, *node, command.node) : std::nullopt;
+        if (!aimed) {
             return false;
         }
-        const Vec2 point = node->box.center();
+        const Vec2 point = *aimed;
         director.handleTouch(TouchPhase::Began, point, 0);
         if (command.kind == ScriptCommandKind::TapNode) {
             advanceFrames(1);

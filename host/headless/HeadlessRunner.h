@@ -35,6 +35,10 @@ private:
     bool saveScreenshot(const ScriptCommand& command);
     // Touches addressed to nodes, the scene dump and the scene check.
     std::optional<SeenNode> findNode(const ScriptCommand& command, const NodeSelector& selector) const;
+    // The point on screen a touch aimed at the node lands on; nothing, and the run's message,
+    // when no part of it is on screen.
+    std::optional<Vec2> aimAt(const ScriptCommand& command, const SeenNode& node,
+                              const NodeSelector& selector) const;
     bool dragNode(const ScriptCommand& command);
     bool saveDump(const ScriptCommand& command);
     bool expectScene(const ScriptCommand& command);

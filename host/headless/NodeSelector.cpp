@@ -3,6 +3,7 @@
 #include "engine/scene/DrawState.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sparkle {
@@ -121,6 +122,17 @@ bool matches(const NodeSelector& selector, const SeenNode& node) {
         return false;
     }
     return true;
+}
+
+std::optional<Vec2> aimPoint(const Rect& box, const Rect& screen) {
+    const float left = std::max(box.minX(), screen.minX());
+    const float right = std::min(box.maxX(), screen.maxX());
+    const float bottom = std::max(box.minY(), screen.minY());
+    const float top = std::min(box.maxY(), screen.maxY());
+    if (left > right || bottom > top) {
+        return std::nullopt;
+    }
+    return Vec2{(left + right) / 2, (bottom + top) / 2};
 }
 
 std::optional<SeenNode> findShownNode(const std::shared_ptr<Node>& root, const NodeSelector& selector) {

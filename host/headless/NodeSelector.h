@@ -54,6 +54,11 @@ bool matches(const NodeSelector& selector, const SeenNode& node);
 // parent's picture and not counted again.
 std::optional<SeenNode> findShownNode(const std::shared_ptr<Node>& root, const NodeSelector& selector);
 
+// Where a touch aimed at a box lands: the centre of the part of the box that lies on the screen
+// (a box mostly below it, as a long tool's, is touched where it shows), or nothing when no part
+// of it does.
+std::optional<Vec2> aimPoint(const Rect& box, const Rect& screen);
+
 // The facts, display state and box of one node, given its parent's display state (null for a
 // root).
 SeenNode seeNode(const std::shared_ptr<Node>& node, const SeenNode* parent);

@@ -115,33 +115,14 @@ TEST(FaceArt, FixedPlacesHoldTheirNumbers) {
     EXPECT_EQ(nose0.y, strip.y);
 }
 
-TEST(FaceArt, EyesLieInsideTheEyeMaskTargetsOnEveryDevice) {
-    struct Case {
-        pl::Device device;
-        pl::Eye eye;
-        pl::Point centre;
-    };
-    for (const Case& c : {Case{pl::Device::iPhone4, pl::Eye::Left, pl::leftEye},
-                          Case{pl::Device::iPhone4, pl::Eye::Right, pl::rightEye},
-                          Case{pl::Device::iPhone5, pl::Eye::Left, pl::leftEye},
-                          Case{pl::Device::iPhone5, pl::Eye::Right, pl::rightEye},
-                          Case{pl::Device::iPad, pl::Eye::Left, pl::leftEye},
-                          Case{pl::Device::iPad, pl::Eye::Right, pl::rightEye}}) {
-        // Scene point of a model point: canvas centre + offset + scale * (model - half window).
-        const pl::ModelFrame frame = pl::spaModel(c.device);
-        const double width = c.device == pl::Device::iPad ? 768 : 640;
-        const double height = c.device == pl::Device::iPad      ? 1024
-                              : c.device == pl::Device::iPhone5 ? 1136
-                                                                : 960;
-        const pl::Point scene{width / 2 + frame.offset.x + frame.scale * (c.centre.x - width / 2),
-                              height / 2 + frame.offset.y + frame.scale * (c.centre.y - height / 2)};
-        EXPECT_TRUE(pl::eyeMaskTarget(c.eye, c.device).contains(scene))
-            << "device " << int(c.device) << " eye " << int(c.eye) << " at " << scene.x << ", " << scene.y;
-        // The cucumber slice of that eye is centred on it.
-        const pl::Placement mask =
-            pl::place(c.eye == pl::Eye::Left ? pl::Group::LeftEyeMask : pl::Group::RightEyeMask);
-        EXPECT_EQ(mask.centre().x, c.centre.x);
-        EXPECT_EQ(mask.centre().y, c.centre.y);
+// The spa takes an eye mask in a rectangle centred on the mask picture, so the picture must lie
+// centred on its eye.
+TEST(FaceArt, EachEyeMaskPictureIsCentredOnItsEye) {
+    for (const auto& [group, eye] :
+         {std::pair{pl::Group::LeftEyeMask, pl::leftEye}, std::pair{pl::Group::RightEyeMask, pl::rightEye}}) {
+        const pl::Placement mask = pl::place(group);
+        EXPECT_EQ(mask.centre().x, eye.x);
+        EXPECT_EQ(mask.centre().y, eye.y);
     }
 }
 
@@ -252,7 +233,7 @@ TEST(FaceArt, IconsFitTheirCell) {
     }
 }
 
-// The scene frames, eye-mask targets and hand-over numbers are the game's own; the scenes read
+// The scene frames, eye-mask target sizes and hand-over numbers are the game's own; the scenes read
 // them from the table, so a drift here would move every layer.
 TEST(FaceArt, SceneNumbersHoldTheGamesValues) {
     using D = pl::Device;
@@ -276,20 +257,14 @@ TEST(FaceArt, SceneNumbersHoldTheGamesValues) {
         EXPECT_EQ(frame.scale, f.scale) << int(f.device);
     }
     struct Target {
-        pl::Eye eye;
         D device;
-        double x, y, width, height;
+        double width, height;
     };
-    const Target targets[] = {
-        {pl::Eye::Left, D::iPhone4, 191, 370, 148, 150}, {pl::Eye::Right, D::iPhone4, 362, 370, 148, 150},
-        {pl::Eye::Left, D::iPhone5, 201, 493, 148, 150}, {pl::Eye::Right, D::iPhone5, 392, 493, 148, 150},
-        {pl::Eye::Left, D::iPad, 181, 493, 168, 170},    {pl::Eye::Right, D::iPad, 402, 493, 168, 170},
-    };
-    for (const auto& t : targets) {
-        const pl::Rect r = pl::eyeMaskTarget(t.eye, t.device);
-        EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}),
-                  std::vector<double>({t.x, t.y, t.width, t.height}))
-            << "eye " << int(t.eye) << " device " << int(t.device);
+    for (const Target& t :
+         {Target{D::iPhone4, 148, 150}, Target{D::iPhone5, 148, 150}, Target{D::iPad, 168, 170}}) {
+        const pl::Extent size = pl::eyeMaskTargetSize(t.device);
+        EXPECT_EQ(size.width, t.width) << int(t.device);
+        EXPECT_EQ(size.height, t.height) << int(t.device);
     }
     EXPECT_EQ(pl::handOverScale, 0.21875);
     EXPECT_EQ(pl::waterSlideStart.x, 258);

@@ -38,11 +38,14 @@ struct ToolRecord {
     // Where the tip stood at the last move, where a tool paints.
     std::optional<Vec2> movedToolPoint;
     std::optional<Vec2> endedToolPoint;
+    // Where the tool stands, and where touches began on it.
+    Vec2 toolAt{200, 300};
+    std::vector<Vec2> began;
 };
 ToolRecord record;
 
-// A 60 x 120 tool centred at (200, 300) in the root's responders, its tip at its lower-left
-// corner, and a 40 x 40 target centred at (450, 800).
+// A 60 x 120 tool centred at (200, 300), or where the test puts it, in the root's responders,
+// its tip at its lower-left corner, and a 40 x 40 target centred at (450, 800).
 Status toolScene(const HostContext& context) {
     auto scene = Scene::create();
     scene->setName("tools");
@@ -51,7 +54,8 @@ Status toolScene(const HostContext& context) {
     scene->addChild(root);
     auto tool = ToolLayer::create(plainSprite(60, 120), record.attributes);
     tool->toolPointLocal = {0, 0};
-    tool->setPosition(200, 300);
+    tool->setPosition(record.toolAt);
+    tool->addTouchBeganAction([](ToolLayer&, float x, float y) { record.began.push_back({x, y}); });
     tool->addTouchMovedAction([](ToolLayer& self, float x, float y) {
         record.fingers.push_back({x, y});
         record.movedToolPoint = self.toolPoint;
@@ -142,6 +146,46 @@ TEST_F(HeadlessNodeTouchTest, APlainNodeIsDraggedByItsCentreAlongAStraightLine) 
     ASSERT_FALSE(record.fingers.empty());
     expectNear(record.fingers.front(), {215, 330});
     expectNear(record.fingers.back(), {230, 360});
+}
+
+// A node reaching past the screen's edge is touched where it shows; one that does not show at
+// all ends the run with the line and the selector.
+TEST_F(HeadlessNodeTouchTest, TouchesLandOnThePartOfANodeOnScreenAndNeverOffIt) {
+    struct Case {
+        const char* script;
+        Vec2 toolAt; // the tool's box reaches 30 either side, 60 below and above
+        std::optional<Vec2> began;
+    };
+    const Case cases[] = {
+        {"tap-node class=ToolLayer\n", {200, 20}, Vec2{200, 40}},
+        {"down-node tag=7\n", {620, 1100}, Vec2{615, 1088}},
+        {"drag-node class=ToolLayer 300 300 2 0\n", {-20, 500}, Vec2{5, 500}},
+        {"frames 1\ntap-node class=ToolLayer\n", {200, -61}, std::nullopt},
+        {"drag-node tag=7 to tag=31\n", {700, 500}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        record = {};
+        record.toolAt = c.toolAt;
+        testing::internal::CaptureStderr();
+        const int status = run(c.script);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (c.began) {
+            EXPECT_EQ(status, 0) << errors;
+            ASSERT_EQ(record.began.size(), 1u);
+            expectNear(record.began.front(), *c.began);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_TRUE(record.began.empty());
+            const std::string selector = c.script[0] == 'f' ? "class=ToolLayer" : "tag=7";
+            const std::string line = c.script[0] == 'f' ? ":2: " : ":1: ";
+            EXPECT_NE(errors.find("sparkle-salon: " + (dir / "run.txt").string() + line + selector +
+                                  " is off screen"),
+                      std::string::npos)
+                << errors;
+        }
+        Director::reset();
+    }
 }
 
 } // namespace

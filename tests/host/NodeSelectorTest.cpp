@@ -57,6 +57,32 @@ TEST(NodeSelector, MalformedSelectorsSayWhatIsWrong) {
     }
 }
 
+// A touch aims at the middle of what shows of a box on the 640 x 1136 screen.
+TEST(NodeSelector, AimsAtTheMiddleOfThePartOfTheBoxOnScreen) {
+    const Rect screen{0, 0, 640, 1136};
+    struct Case {
+        const char* name;
+        Rect box;
+        std::optional<Vec2> aim;
+    };
+    const Case cases[] = {
+        {"inside", {100, 200, 60, 40}, Vec2{130, 220}},
+        {"mostly below, as the shower head", {390, -874, 140, 1010}, Vec2{460, 68}},
+        {"past the left and the top", {-100, 1000, 300, 400}, Vec2{100, 1068}},
+        {"wider and taller than the screen", {-50, -50, 740, 1236}, Vec2{320, 568}},
+        {"a point on screen", {300, 300, 0, 0}, Vec2{300, 300}},
+        {"touching the right edge", {640, 100, 50, 50}, Vec2{640, 125}},
+        {"below", {100, -300, 60, 200}, std::nullopt},
+        {"right of it", {700, 100, 60, 60}, std::nullopt},
+        {"above", {100, 1200, 60, 60}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(aimPoint(c.box, screen), c.aim) << c.name;
+    }
+    // The screen need not start at the origin.
+    EXPECT_EQ(aimPoint({0, 0, 100, 100}, {50, 60, 640, 1136}), (Vec2{75, 80}));
+}
+
 class NodeSelectorFind : public SceneFixture {
 protected:
     // The tag of the selector's match, or -100 when nothing matches.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -420,6 +421,7 @@ TEST_F(DirectorTest, DamageTrackingGivesTheFramesOfWholeRedraws) {
         {"it is removed", [](Nodes& n) { n.scene->removeChild(n.extra); }, false},
         {"the canvas cleared", [](Nodes& n) { n.canvas->clear(0, 0, 0, 0); }, true},
     };
+    std::vector<Director::FrameChange> changes;
     const auto play = [&](bool tracking, std::vector<double>* shares) {
         Director::reset();
         Director::setDamageTracking(tracking);
@@ -453,6 +455,7 @@ TEST_F(DirectorTest, DamageTrackingGivesTheFramesOfWholeRedraws) {
             frames.emplace_back(*director().renderFrame());
             if (shares) {
                 shares->push_back(director().lastRedrawnShare());
+                changes.push_back(director().lastFrameChange());
             }
         }
         Director::setDamageTracking(true);
@@ -476,6 +479,26 @@ TEST_F(DirectorTest, DamageTrackingGivesTheFramesOfWholeRedraws) {
         EXPECT_EQ(differing, 0);
         if (steps[i].partial) {
             EXPECT_LT(shares[i], 0.5);
+        }
+        // A host shows only what the frame says changed: every pixel that differs from the frame
+        // before lies inside it, and an unchanged frame says so.
+        const Director::FrameChange& change = changes[i];
+        if (i == 0 || change.whole) {
+            continue;
+        }
+        int outside = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const bool inside =
+                    std::any_of(change.areas.begin(), change.areas.end(), [&](const IntRect& r) {
+                        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                    });
+                outside += !inside && a.pixel(x, y) != tracked[i - 1].pixel(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        if (std::string(steps[i].name) == "nothing changes") {
+            EXPECT_FALSE(change.any());
         }
     }
     EXPECT_EQ(shares[1], 0.0);

@@ -179,28 +179,39 @@ TEST_F(SpaPage, ADragCrossingAToolPicksItUpAtTheFirstMove) {
     EXPECT_EQ(events, (std::vector<std::string>{"began", "ended"}));
 }
 
-TEST_F(SpaPage, ADragCrossingNoToolLeavesThePageAndItsToolsInPlace) {
+// A drag over the page's empty space takes every tool sideways with the finger, at most 3/4 of
+// the page either way, and they glide back without a sound when the finger lifts.
+TEST_F(SpaPage, ADragCrossingNoToolSlidesThePageAtMostThreeQuartersAndItGlidesBack) {
     auto towel = addCounted(200, 300, true);
+    const Vec2 towelRest = towel->convertToWorldSpace({50, 50});
     auto view = page->getScrollView();
-    EXPECT_FALSE(view->isBounceable());
     trace.clear();
-    for (float dx : {100.0f, -100.0f}) {
-        SCOPED_TRACE(dx);
-        root->onTouch(TouchPhase::Began, Vec2{400, 800});
-        root->onTouch(TouchPhase::Moved, Vec2{400 + dx / 2, 800});
-        root->onTouch(TouchPhase::Moved, Vec2{400 + dx, 800});
-        EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-        root->onTouch(TouchPhase::Ended, Vec2{400 + dx, 800});
-        step(0.25f);
-        EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-        EXPECT_EQ(towel->convertToWorldSpace({50, 50}), Vec2(200, 300) + page->convertToWorldSpace({0, 0}));
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        root->onTouch(TouchPhase::Began, Vec2{320, 800});
+        root->onTouch(TouchPhase::Moved, Vec2{320 + sign * 100, 800});
+        EXPECT_EQ(view->getContentOffset().x, sign * 100);
+        EXPECT_EQ(towel->convertToWorldSpace({50, 50}), towelRest + Vec2(sign * 100, 0));
+        root->onTouch(TouchPhase::Moved, Vec2{320 + sign * 220, 800});
+        EXPECT_EQ(view->getContentOffset().x, sign * 220);
+        // Beyond 480 (3/4 of 640) the move is skipped.
+        root->onTouch(TouchPhase::Moved, Vec2{320 + sign * 500, 800});
+        EXPECT_EQ(view->getContentOffset().x, sign * 220);
+        root->onTouch(TouchPhase::Ended, Vec2{320 + sign * 500, 800});
+        step(0.1f);
+        EXPECT_GT(view->getContentOffset().x * sign, 0);
+        step(0.15f);
+        EXPECT_EQ(view->getContentOffset().x, 0);
+        EXPECT_EQ(towel->convertToWorldSpace({50, 50}), towelRest);
     }
     EXPECT_EQ(tracedCount("effect"), 0u) << "no swipe sound";
     EXPECT_TRUE(events.empty());
     // The tool is still picked up by a drag that crosses it.
     root->onTouch(TouchPhase::Began, Vec2{100, 300});
     root->onTouch(TouchPhase::Moved, Vec2{220, 300});
+    EXPECT_EQ(events, (std::vector<std::string>{"began"}));
     EXPECT_EQ(towel->getZOrder(), TOOL_MAX_ZORDER);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
     root->onTouch(TouchPhase::Ended, Vec2{220, 300});
 }
 

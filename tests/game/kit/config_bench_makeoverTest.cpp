@@ -3,6 +3,7 @@
 #include "KitFixture.h"
 #include "game/widgets/ToolLayer.h"
 
+#include <functional>
 #include <map>
 
 namespace sparkle {
@@ -409,6 +410,58 @@ TEST_F(MakeoverBenchTest, HoldingAToolSlidesTheColumnAndNavigationOutAndReleasin
     }
     EXPECT_EQ(at(HOME)->getPosition(), (Vec2{before[RETURN].x + 136, before[NEXT].y}));
     EXPECT_EQ(brows->getPosition(), rest);
+}
+
+// A tool taken up while a navigation button still bounces moves the button away, but its press
+// still ends in the click and the button comes back to its own size.
+TEST_F(MakeoverBenchTest, ANavigationPressCompletesWhenAToolIsTakenUpDuringItsBounce) {
+    struct Case {
+        const char* name;
+        int button;
+        std::function<bool()> clicked;
+    };
+    const Case cases[] = {
+        {"reset", RESET, [this] { return resets == 1; }},
+        {"return", RETURN, [this] { return returned == 1; }},
+        {"next", NEXT, [this] { return shown(PAGE2); }},
+    };
+    for (Kind kind : {Kind::Makeup, Kind::Dress}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind == Kind::Makeup ? "makeup " : "dress ") + c.name);
+            root->removeAllChildren(true);
+            root->removeAllTouchResponders();
+            done = returned = resets = 0;
+            auto built = build(kind);
+            auto tool = std::dynamic_pointer_cast<ToolLayer>(built.bench->getTool(1, 2));
+            ASSERT_TRUE(tool);
+            tool->setVisible(true);
+            const Vec2 rest = tool->getPosition();
+            const Size size = at(c.button)->getContentSize();
+
+            tap(centre(*at(c.button)));
+            step(1.0f / 60);
+            root->onTouch(TouchPhase::Began, rest);
+            root->onTouch(TouchPhase::Moved, Vec2{rest.x - 100, rest.y + 50});
+            step(0.5f);
+            root->onTouch(TouchPhase::Ended, Vec2{rest.x - 100, rest.y + 50});
+            step(0.5f);
+
+            EXPECT_TRUE(c.clicked());
+            EXPECT_EQ(at(c.button)->getScale(), 1.0f);
+            EXPECT_EQ(at(c.button)->getBoundingBox().size, size);
+            // And it bounces again at the next press.
+            step(1.0f);
+            auto button = std::dynamic_pointer_cast<ButtonLayer>(at(c.button));
+            ASSERT_TRUE(button);
+            if (button->isVisible()) {
+                tap(centre(*button));
+                step(0.05f);
+                EXPECT_TRUE(button->isAnimating());
+                EXPECT_GT(button->getScale(), 1.0f);
+                step(0.3f);
+            }
+        }
+    }
 }
 
 TEST_F(MakeoverBenchTest, EachBuildStartsItsKindAfreshOnPageOne) {

@@ -244,6 +244,42 @@ TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStage
     }
 }
 
+// Reset tapped, and one frame later the dye brush taken up, which slides the navigation away:
+// the reset still happens and the button is back at its own size, ready to bounce again.
+TEST_F(DressScenarioTest, AResetTappedJustBeforeTheDyeBrushIsTakenUpStillHappensOnEveryDevice) {
+    for (const char* device : {"iphone4", "iphone5", "ipad", "android"}) {
+        SCOPED_TRACE(device);
+        ASSERT_TRUE(run("dress-reset-while-brushing.txt", device));
+        // The reset button, not the category button 1-2 of the same tag.
+        auto resetButton = [](const Json& dump) {
+            return findNode(dump["root"], [](const Json& n) {
+                return n["class"] == "ButtonLayer" && n["tag"] == 1002 && n["touch"]["priority"] == 20;
+            });
+        };
+        const Json before = dump("before-reset.json");
+        const Json after = dump("after-reset.json");
+        const Json bouncing = dump("bouncing.json");
+        ASSERT_TRUE(resetButton(before) && resetButton(after) && resetButton(bouncing));
+        const Json* brushBefore =
+            findNode(before["root"], [](const Json& n) { return n["class"] == "ToolLayer"; });
+        EXPECT_TRUE(visible(brushBefore));
+
+        // The reset: the brush put away, the character's own hair whole again.
+        const Json* brushAfter =
+            findNode(after["root"], [](const Json& n) { return n["class"] == "ToolLayer"; });
+        EXPECT_FALSE(visible(brushAfter));
+        const Json* front = childOf(dressModel(after), 1999);
+        ASSERT_TRUE(front);
+        EXPECT_EQ((*front)["picture"], "dress/hair/2/2.png");
+        EXPECT_EQ((*front)["values"]["styleIndex"], 2);
+        // The button at its own size, and bouncing at the next press.
+        const Box rest = boxOf(resetButton(before));
+        EXPECT_EQ(boxOf(resetButton(after)).width, rest.width);
+        EXPECT_EQ(boxOf(resetButton(after)).height, rest.height);
+        EXPECT_GT(boxOf(resetButton(bouncing)).width, rest.width);
+    }
+}
+
 // The categories, as the dumps show them: the main layer's tag, its picture pattern and the
 // first and last items.
 struct Category {

@@ -276,6 +276,114 @@ TEST_F(SpaScenarioTest, TheMasksDelayedStepsSurviveNoPageChangeAndNoSecondTap) {
     EXPECT_EQ(countOf(events, effect("sfx/spa/p4_cucumber eye mask on & off eyes.mp3")), 7);
 }
 
+// An eye takes its mask at the first step that brings the tool's tip into a rectangle of the
+// table's size centred on that eye's mask picture, as each screen lays the face out.
+TEST_F(SpaScenarioTest, AnEyeTakesItsMaskWhereTheTipEntersARectangleCentredOnTheMaskOnEveryDevice) {
+    struct Device {
+        const char* name;
+        double width, height; // of the rectangle
+    };
+    const std::string onOff = effect("sfx/spa/p4_cucumber eye mask on & off eyes.mp3");
+    for (const Device& device : {Device{"iphone4", 148, 150}, Device{"iphone5", 148, 150},
+                                 Device{"ipad", 168, 170}, Device{"android", 148, 150}}) {
+        SCOPED_TRACE(device.name);
+        const std::string name = device.name;
+        ASSERT_EQ(runProgram("spa-eye-masks.txt",
+                             name == "android" ? "--device android" : "--platform ios --device " + name),
+                  0)
+            << testing::PrintToString(log);
+        const Dump masks = dump("masks.json");
+        ASSERT_TRUE(masks.loaded());
+        auto centreOf = [&masks](int tag) {
+            const Json& box = masks.face(tag)["box"];
+            return std::pair{box[0].get<double>() + box[2].get<double>() / 2,
+                             box[1].get<double>() + box[3].get<double>() / 2};
+        };
+        // The step whose note first follows the mask's sound, after the note `from`.
+        auto takenAt = [&](const std::string& from, const std::string& prefix) {
+            const Lines after = between(events, from, "no such note");
+            const auto sound = std::find(after.begin(), after.end(), onOff);
+            const auto note = std::find_if(sound, after.end(), [&prefix](const std::string& line) {
+                return line.rfind("note " + prefix, 0) == 0;
+            });
+            return note == after.end() ? -1 : std::stoi(note->substr(prefix.size() + 5));
+        };
+
+        // The left mask rises at x 250 in 4-point steps from y 380.
+        const auto [leftX, leftY] = centreOf(100);
+        ASSERT_LE(std::abs(250 - leftX), device.width / 2);
+        int expectedY = 380;
+        while (expectedY < leftY - device.height / 2) {
+            expectedY += 4;
+        }
+        EXPECT_EQ(takenAt("left eye, from below", "left y "), expectedY);
+        // The right one comes in at y 510 in 4-point steps from x 620.
+        const auto [rightX, rightY] = centreOf(101);
+        ASSERT_LE(std::abs(510 - rightY), device.height / 2);
+        int expectedX = 620;
+        while (expectedX > rightX + device.width / 2) {
+            expectedX -= 4;
+        }
+        EXPECT_EQ(takenAt("right eye, from the right", "right x "), expectedX);
+
+        const Dump worn = dump("worn.json");
+        EXPECT_TRUE(worn.visible(100));
+        EXPECT_TRUE(worn.visible(101));
+        EXPECT_EQ(countOf(events, onOff), 2);
+    }
+}
+
+// A drag over the page's empty space takes page 1's tools along with the finger; after the lift
+// they glide back in 0.2 s, and nothing sounds.
+TEST_F(SpaScenarioTest, APageFollowsAFingerOverItsEmptySpaceAndGlidesBackOnEveryDevice) {
+    for (const char* device : {"iphone4", "iphone5", "ipad", "android"}) {
+        SCOPED_TRACE(device);
+        const std::string name = device;
+        ASSERT_EQ(runProgram("spa-page-follows.txt",
+                             name == "android" ? "--device android" : "--platform ios --device " + name),
+                  0)
+            << testing::PrintToString(log);
+        const Dump rest = dump("rest.json");
+        const Dump held = dump("held.json");
+        const Dump gliding = dump("gliding.json");
+        const Dump back = dump("back.json");
+        ASSERT_TRUE(rest.loaded() && held.loaded() && gliding.loaded() && back.loaded());
+        // The finger went down in the middle of the towel wrap, and ended at x 460.
+        const std::vector<const Json*> towel = rest.find(0, "SpriteLayer", "spa/towel1.png");
+        ASSERT_EQ(towel.size(), 1u);
+        const double shift =
+            460 - ((*towel[0])["box"][0].get<double>() + (*towel[0])["box"][2].get<double>() / 2);
+        ASSERT_GT(shift, 60);
+        // Page 1's tools (tag 1, the page's position), as each dump has them.
+        auto tools = [](const Dump& dump) {
+            std::vector<Json> boxes;
+            for (const char* picture : {"spa/tools/3a.png", "spa/tools/1c.png", "spa/tools/4a.png",
+                                        "spa/tools/1a.png", "spa/tools/1b.png"}) {
+                for (const Json* node : dump.find(1, "ToolLayer", picture)) {
+                    boxes.push_back((*node)["box"]);
+                }
+            }
+            return boxes;
+        };
+        const std::vector<Json> atRest = tools(rest);
+        ASSERT_EQ(atRest.size(), 5u);
+        ASSERT_EQ(tools(held).size(), 5u);
+        ASSERT_EQ(tools(gliding).size(), 5u);
+        for (size_t i = 0; i < atRest.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(tools(held)[i][0].get<double>(), atRest[i][0].get<double>() + shift, 0.01);
+            EXPECT_EQ(tools(held)[i][1], atRest[i][1]);
+            const double glided = tools(gliding)[i][0].get<double>() - atRest[i][0].get<double>();
+            EXPECT_GT(glided, 0.5);
+            EXPECT_LT(glided, shift);
+            EXPECT_EQ(tools(back)[i], atRest[i]);
+        }
+        for (const std::string& line : between(events, "drag over the page", "back")) {
+            EXPECT_NE(line.rfind("effect", 0), 0u) << line;
+        }
+    }
+}
+
 TEST_F(SpaScenarioTest, HomeThenDoneWithinATenthOfASecondMakeOneSceneChange) {
     ASSERT_EQ(run("spa-home-then-done.txt"), 0) << testing::PrintToString(log);
     EXPECT_EQ(scenesFromSpa(events), (Lines{"scene spa", "scene loading", "scene home"}));

@@ -138,7 +138,8 @@ TEST(SceneDressRecords, EarringsAndNecklaceFollowTheVariantAndTheLayersThere) {
     // The colour record follows the style worn, its back piece too; below 1 counts as style 1.
     EXPECT_EQ(hairColourRecord(model, 4).iconPattern, "dress/icons/hair/4/%d.png");
     EXPECT_EQ(hairColourRecord(model, 4).picturePattern, "dress/hair/4/%d.png");
-    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/4/1-1.png");
+    // Without a back hair surface on the model, the back piece it starts with.
+    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/1/1-1.png");
     EXPECT_EQ(hairColourRecord(model, 0).picturePattern, "dress/hair/1/%d.png");
 }
 
@@ -535,6 +536,80 @@ TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
             EXPECT_NEAR(dyed.g, wanted.g, 8);
             EXPECT_NEAR(dyed.b, wanted.b, 8);
         }
+    }
+}
+
+// Character 2 wears style 2 in front over style 1's long back hair. The dye brush repaints the
+// back hair with the picture it shows, before and after a style change, so no stripe of another
+// style's back piece is left where the brush passed.
+TEST_F(SceneDressTest, TheDyeBrushLeavesTheBackHairAsItWasOnCharacterTwo) {
+    struct Case {
+        const char* name;
+        int style;         // chosen first; 0: none
+        const char* shown; // the back piece the surface shows
+        const char* other; // another back piece, which must not appear
+    };
+    const Case cases[] = {
+        {"her own hair", 0, "dress/hair/1/1-1.png", "dress/hair/2/1-1.png"},
+        {"after style 3", 3, "dress/hair/3/1-1.png", "dress/hair/1/1-1.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOn(kIPhone5);
+        enterDress(2);
+        if (c.style) {
+            choose(1, 1, c.style);
+        }
+        choose(1, 2, 3);
+        ToolLayer& brush = the(dyeBrush());
+        ASSERT_TRUE(brush.isVisible());
+        auto back = hair(TAG_BACK_HAIR);
+        ASSERT_TRUE(back);
+        const Image& shown = *the(TextureCache::getInstance().addImage(c.shown)).image;
+        const Image& other = *the(TextureCache::getInstance().addImage(c.other)).image;
+        ASSERT_EQ(differingPixels(*back->renderTexture->image(), shown), 0);
+        ASSERT_EQ(shown.width(), other.width());
+        ASSERT_EQ(shown.height(), other.height());
+
+        // Across the row where the two back pieces differ most.
+        int row = 0;
+        int most = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            int differing = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                differing += std::abs(static_cast<int>(shown.pixel(x, y) >> 24) -
+                                      static_cast<int>(other.pixel(x, y) >> 24)) > 128
+                                 ? 1
+                                 : 0;
+            }
+            if (differing > most) {
+                most = differing;
+                row = y;
+            }
+        }
+        ASSERT_GT(most, 20);
+        const float rowY = back->getContentSize().height - static_cast<float>(row) - 0.5f;
+        const Vec2 left = back->convertToWorldSpace({10, rowY});
+        const Vec2 right = back->convertToWorldSpace({back->getContentSize().width - 10, rowY});
+        const Vec2 tipOffset =
+            brush.workingPoint(worldCentre(brush)).value_or(worldCentre(brush)) - worldCentre(brush);
+        std::vector<Vec2> path;
+        for (int i = 0; i <= 30; ++i) {
+            const float t = i / 30.0f;
+            path.push_back(Vec2{left.x + (right.x - left.x) * t, left.y} - tipOffset);
+        }
+        log.clear();
+        const std::vector<Vec2> tips = dragTool(brush, path);
+        ASSERT_GT(tips.size(), 10u);
+        // The brush worked on both surfaces, its tip along that row of the back hair.
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const std::string& line) { return line.rfind("p:", 0) == 0; }),
+                  2);
+        const Vec2 middle = back->convertToNodeSpace(tips[tips.size() / 2]);
+        EXPECT_NEAR(back->getContentSize().height - middle.y, static_cast<float>(row), 2.0f);
+
+        // The back hair is its own picture still, but for rounding under the soft brush.
+        EXPECT_LE(differingPixels(*back->renderTexture->image(), shown), 10);
     }
 }
 

@@ -17,10 +17,12 @@ using SpaTest = SpaFixture;
 const char* const kOnOff = "sfx/spa/p4_cucumber eye mask on & off eyes.mp3";
 const char* const kFun = "sfx/spa/5 - spa is so much fun.mp3";
 
-// The middle of the rectangle in which an eye takes a mask, on the iPhone 5 class.
-Vec2 eyeTarget(pl::Eye eye, pl::Device device = pl::Device::iPhone5) {
-    const pl::Rect r = pl::eyeMaskTarget(eye, device);
-    return {static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};
+enum class Eye { Left, Right };
+
+// The middle of the rectangle in which an eye takes a mask: the centre of its mask picture.
+Vec2 eyeTarget(const SpaFixture& spa, Eye eye) {
+    const pl::Placement mask = pl::place(eye == Eye::Left ? pl::Group::LeftEyeMask : pl::Group::RightEyeMask);
+    return spa.world({static_cast<float>(mask.centre().x), static_cast<float>(mask.centre().y)});
 }
 
 // The pimples of "spa/acne.png", in model points.
@@ -124,7 +126,7 @@ TEST_F(SpaTest, TheBenchHasItsFourButtonsElevenHiddenTipsAndOnePageShown) {
 TEST_F(SpaTest, AVisitAfterLeavingWithAMaskOnStartsBlinkingWithNoMasks) {
     enterSpa(1);
     toPage(3);
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
     EXPECT_EQ(state->eyecount, 1);
     pressButton(config_bench::_tagHome);
     ASSERT_TRUE(waitForScene("home"));
@@ -220,14 +222,14 @@ TEST_F(SpaTest, EyeMasksGoOnAndOffWithTheirClipsAndTheLastOneOffRestoresBlinking
     auto left = onModel<SpriteLayer>(_tagEyeMaskLeft);
     auto right = onModel<SpriteLayer>(_tagEyeMaskRight);
     const Vec2 leftHome = left->getPosition();
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
     EXPECT_TRUE(left->isVisible());
     EXPECT_FALSE(tool(3, 1)->isVisible());
     EXPECT_EQ(state->eyecount, 1);
     EXPECT_FALSE(state->_canWinkEye);
     EXPECT_EQ(effects(kOnOff), 1u);
     // The second mask passes the worn left eye and goes on the right one.
-    dragTip(tool(3, 2), {eyeTarget(pl::Eye::Left), eyeTarget(pl::Eye::Right)});
+    dragTip(tool(3, 2), {eyeTarget(*this, Eye::Left), eyeTarget(*this, Eye::Right)});
     EXPECT_TRUE(right->isVisible());
     EXPECT_EQ(state->eyecount, 2);
     wait(3);
@@ -253,6 +255,78 @@ TEST_F(SpaTest, EyeMasksGoOnAndOffWithTheirClipsAndTheLastOneOffRestoresBlinking
     // Blinking again: the open phase ran from the take-off's end, 0.7 s after the tap.
     wait(2.35f);
     EXPECT_EQ(eyes(), "half");
+}
+
+// An eye takes a mask as soon as the tool's tip enters a rectangle of the table's size centred on
+// that eye's mask picture, wherever the screen puts the face: from below and from the side.
+TEST_F(SpaTest, AnEyeTakesItsMaskWhereTheTipMeetsARectangleCentredOnTheMaskOnEveryDevice) {
+    const OpeningDevice iphone4{TargetDevice::IPhone, {640, 960}};
+    struct Device {
+        const char* name;
+        OpeningDevice device;
+        Size target;
+    };
+    const Device devices[] = {{"iphone4", iphone4, {148, 150}},
+                              {"iphone5", kIPhone5, {148, 150}},
+                              {"ipad", kIPad, {168, 170}},
+                              {"android", kAndroid, {148, 150}}};
+    struct Approach {
+        const char* name;
+        int index; // eye-mask tool (3, index): 1 the left eye's, 2 the right eye's
+        Vec2 direction;
+    };
+    const Approach approaches[] = {{"left eye from below", 1, {0, 1}},
+                                   {"left eye from the left", 1, {1, 0}},
+                                   {"right eye from below", 2, {0, 1}},
+                                   {"right eye from the right", 2, {-1, 0}}};
+    constexpr float step = 2;
+    for (const Device& device : devices) {
+        for (const Approach& approach : approaches) {
+            SCOPED_TRACE(std::string(device.name) + ", " + approach.name);
+            enterSpa(1, device.device);
+            toPage(3);
+            auto mask = onModel<SpriteLayer>(approach.index == 1 ? _tagEyeMaskLeft : _tagEyeMaskRight);
+            auto maskTool = tool(3, approach.index);
+            ASSERT_TRUE(mask && maskTool);
+            const Vec2 eye = centre(mask);
+            // The edge of the rectangle the tip crosses, and a point 40 points outside it.
+            const Vec2 half{device.target.width / 2, device.target.height / 2};
+            const Vec2 edge{eye.x - approach.direction.x * half.x, eye.y - approach.direction.y * half.y};
+            const Vec2 outside = edge - approach.direction * 40;
+
+            Vec2 finger = centre(maskTool);
+            touch(TouchPhase::Began, finger);
+            frames(1);
+            std::vector<Vec2> tips = line(maskTool->workingPoint(finger).value_or(finger), outside);
+            for (const Vec2& p : line(outside, eye, step)) {
+                tips.push_back(p);
+            }
+            std::optional<Vec2> takenAt;
+            for (const Vec2& tip : tips) {
+                for (int k = 0; k < 2 && !takenAt; ++k) {
+                    finger = tip + (finger - maskTool->workingPoint(finger).value_or(finger));
+                    touch(TouchPhase::Moved, finger);
+                    if (mask->isVisible()) {
+                        takenAt = maskTool->toolPoint;
+                    }
+                }
+                frames(1);
+                if (takenAt) {
+                    break;
+                }
+            }
+            touch(TouchPhase::Ended, finger);
+            frames(1);
+            ASSERT_TRUE(takenAt);
+            // Taken on the edge, not before it and not deep inside.
+            const float across =
+                (*takenAt - edge).x * approach.direction.x + (*takenAt - edge).y * approach.direction.y;
+            EXPECT_GE(across, -0.01f);
+            EXPECT_LE(across, step + 1);
+            const Vec2 aside = *takenAt - eye;
+            EXPECT_LE(std::abs(aside.x * approach.direction.y + aside.y * approach.direction.x), 2.0f);
+        }
+    }
 }
 
 TEST_F(SpaTest, PimplesAndDarkCirclesAreRubbedAway) {
@@ -370,7 +444,7 @@ TEST_F(SpaTest, APageChangeClearsFoamMaskWaterAndEyeMasksAndKeepsTheRest) {
     for (int page = 9; page > 3; --page) {
         previous();
     }
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
     previous();
     dragTip(tool(2, 3), scrub({260, 380}, {520, 640}, 3));
     EXPECT_LT(share(_tagScratchMask), 1.0f);
@@ -441,14 +515,15 @@ TEST_F(SpaTest, TheSceneryUnderTheSoapTakesNoTouch) {
     auto layer = root();
     ASSERT_TRUE(layer);
     const int from = frame;
-    // On the foam mat, clear of the dish and the soap.
+    // On the foam mat, clear of the dish and the soap, and straight up: a sideways drag would
+    // take the page's tools along under the finger.
     touch(TouchPhase::Began, {215, 110});
     frames(1);
-    for (const Vec2 point : {Vec2{220, 150}, Vec2{260, 300}, Vec2{300, 450}}) {
+    for (const Vec2 point : {Vec2{215, 150}, Vec2{215, 300}, Vec2{215, 450}}) {
         touch(TouchPhase::Moved, point);
         frames(1);
     }
-    touch(TouchPhase::Ended, {300, 450});
+    touch(TouchPhase::Ended, {215, 450});
     wait(0.6f);
     for (const std::string& line : traceSince(from)) {
         EXPECT_NE(line.rfind("effect \"", 0), 0u) << line;
@@ -468,8 +543,8 @@ TEST_F(SpaTest, EveryToolWorksOnTheIPadFace) {
     dragTip(tool(1, 2), scrub({230, 360}, {550, 680}));
     EXPECT_LT(share(_tagScratchSoap), 0.8f);
     toPage(3);
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left, pl::Device::iPad)});
-    dragTip(tool(3, 2), {eyeTarget(pl::Eye::Right, pl::Device::iPad)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
+    dragTip(tool(3, 2), {eyeTarget(*this, Eye::Right)});
     EXPECT_EQ(state->eyecount, 2);
     toPage(7);
     const float circles = share(_tagBlackEye, 0.5f);
@@ -508,7 +583,7 @@ TEST_F(SpaTest, APageChangeDuringATakeOffLeavesTheCountAtZeroAndTheNextMaskEndsB
     enterSpa(1);
     toPage(3);
     auto left = onModel<SpriteLayer>(_tagEyeMaskLeft);
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
     wait(0.3f);
     // Off, then next and previous, all inside the take-off's 0.7 s.
     touch(TouchPhase::Began, centre(left));
@@ -525,7 +600,7 @@ TEST_F(SpaTest, APageChangeDuringATakeOffLeavesTheCountAtZeroAndTheNextMaskEndsB
     wait(1.2f);
     EXPECT_EQ(config_bench::curPage, 3);
     EXPECT_EQ(state->eyecount, 0);
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
     EXPECT_EQ(state->eyecount, 1);
     wait(0.3f);
     tap(centre(left));
@@ -541,8 +616,8 @@ TEST_F(SpaTest, ASecondTapOnASlidingMaskChangesTheCountOnce) {
     auto left = onModel<SpriteLayer>(_tagEyeMaskLeft);
     auto right = onModel<SpriteLayer>(_tagEyeMaskRight);
     const Vec2 home = left->getPosition();
-    dragTip(tool(3, 1), {eyeTarget(pl::Eye::Left)});
-    dragTip(tool(3, 2), {eyeTarget(pl::Eye::Right)});
+    dragTip(tool(3, 1), {eyeTarget(*this, Eye::Left)});
+    dragTip(tool(3, 2), {eyeTarget(*this, Eye::Right)});
     wait(0.3f);
     tap(centre(left));
     tap(centre(left)); // 0.27 s later, while it slides

@@ -16,12 +16,7 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
 "$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+await_window
 [ -n "$window" ] || { echo "no window appeared"; cat "$out/game.log"; exit 1; }
 
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$out/events.txt"; echo "--- log"; cat "$out/game.log"; exit 1; }

@@ -13,12 +13,7 @@ start_xvfb 90 140 "$out"
 
 "$program" --demo --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
 game=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name "^Sparkle Salon$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+await_window
 [ -n "$window" ] || { echo "no window appeared"; cat "$out/game.log"; exit 1; }
 sleep 1
 
