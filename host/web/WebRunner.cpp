@@ -29,8 +29,10 @@ namespace {
 // A stall (a slow load, a tab that was away) must not jump the animations ahead.
 constexpr float MAX_STEP = 1.0f / 20.0f;
 
-EM_JS(void, presentFrame, (const uint8_t* pixels, int width, int height, int changed),
-      { SparkleWeb.present(pixels, width, height, changed); });
+// `areas` holds `count` rectangles (x, y, width, height, in frame pixels) that changed; a count
+// below zero: every pixel may have.
+EM_JS(void, presentFrame, (const uint8_t* pixels, int width, int height, const int* areas, int count),
+      { SparkleWeb.present(pixels, width, height, areas, count); });
 EM_JS(int, pointerIsDown, (int id), { return SparkleWeb.pointerIsDown(id) ? 1 : 0; });
 EM_JS(void, gameStarted, (), { SparkleWeb.gameStarted(); });
 
@@ -46,6 +48,7 @@ struct Page {
     Vec2 lastPoint;
     // The frame as the canvas takes it: bytes R, G, B, A.
     std::vector<uint32_t> rgba;
+    std::vector<int> areas;
 
     void deliver(TouchPhase phase, Vec2 world, int id) {
         lastPoint = world;
@@ -131,20 +134,37 @@ struct Page {
             return;
         }
         const size_t count = static_cast<size_t>(image->width()) * static_cast<size_t>(image->height());
-        // Nothing redrawn: the canvas already shows this frame, only its scaling may be redone.
-        const bool changed = director.lastRedrawnShare() > 0 || rgba.size() != count;
-        if (changed) {
-            rgba.resize(count);
-            const uint32_t* source = image->pixels();
-            // Our words are 0xAARRGGBB, the canvas's bytes R, G, B, A. The frame is opaque (drawn
-            // over black), so its premultiplied colours are the canvas's straight ones.
-            for (size_t i = 0; i < rgba.size(); ++i) {
-                const uint32_t p = source[i];
-                rgba[i] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        const Director::FrameChange& change = director.lastFrameChange();
+        const bool whole = change.whole || rgba.size() != count;
+        rgba.resize(count);
+        areas.clear();
+        if (whole) {
+            convert(*image, IntRect{0, 0, image->width(), image->height()});
+        } else {
+            // Only what changed is converted and handed to the canvas; nothing at all when the
+            // frame is the one before.
+            for (const IntRect& area : change.areas) {
+                convert(*image, area);
+                areas.insert(areas.end(), {area.x, area.y, area.width, area.height});
             }
         }
         presentFrame(reinterpret_cast<const uint8_t*>(rgba.data()), image->width(), image->height(),
-                     changed ? 1 : 0);
+                     areas.data(), whole ? -1 : static_cast<int>(areas.size() / 4));
+    }
+
+    // Our words are 0xAARRGGBB, the canvas's bytes R, G, B, A. The frame is opaque (drawn over
+    // black), so its premultiplied colours are the canvas's straight ones.
+    void convert(const Image& image, IntRect area) {
+        const int right = std::min(image.width(), area.x + area.width);
+        const int bottom = std::min(image.height(), area.y + area.height);
+        for (int y = std::max(0, area.y); y < bottom; ++y) {
+            const uint32_t* source = image.row(y);
+            uint32_t* target = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width());
+            for (int x = std::max(0, area.x); x < right; ++x) {
+                const uint32_t p = source[x];
+                target[x] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        }
     }
 };
 

@@ -291,17 +291,22 @@ async function main() {
     const [fx, fy, fw, fh] = face.box;
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
-    const dragStart = await page.evaluate(() => [window.sparklePage.frames, performance.now()]);
+    const counters = () => page.evaluate(() => [window.sparklePage.frames, performance.now(),
+      window.sparklePage.uploads, window.sparklePage.uploadedPixels]);
+    const dragStart = await counters();
     for (let i = 0; i <= 40; i += 1) {
       const angle = (i / 40) * Math.PI * 4;
       const point = pagePoint({ x: fx + fw / 2 + Math.cos(angle) * fw * 0.25, y: fy + fh * 0.55 + Math.sin(angle) * fh * 0.2 });
       await page.mouse.move(point.x, point.y, { steps: 2 });
       await sleep(16);
     }
-    const dragEnd = await page.evaluate(() => [window.sparklePage.frames, performance.now()]);
+    const dragEnd = await counters();
     await page.mouse.up();
     console.log(`# ${((1000 * (dragEnd[0] - dragStart[0])) / (dragEnd[1] - dragStart[1])).toFixed(1)} frames a second ` +
       'drawn in the page while the soap was dragged over the face');
+    const uploaded = (dragEnd[3] - dragStart[3]) / Math.max(1, dragEnd[0] - dragStart[0]) / (640 * 1136);
+    console.log(`# ${(100 * uploaded).toFixed(1)} % of the frame handed to the canvas a frame while the soap moved`);
+    check('only what changed is handed to the canvas', uploaded < 0.5, `${(100 * uploaded).toFixed(1)} %`);
     await sleep(800);
     const after = await framePixels(page, face.box);
     let whiter = 0;

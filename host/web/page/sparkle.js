@@ -268,14 +268,27 @@ const SparkleWeb = (() => {
     needsDraw = false;
   }
 
-  function present(pointer, width, height, changed) {
-    if (changed || !frameShown) {
+  // The frame's pixels at `pointer`; `count` changed rectangles at `areas` (x, y, width, height),
+  // or every pixel when `count` is below zero.
+  function present(pointer, width, height, areas, count) {
+    if (count !== 0 || !frameShown) {
+      const whole = count < 0 || !frameShown || frame.width !== width || frame.height !== height;
       if (frame.width !== width || frame.height !== height) {
         frame.width = width;
         frame.height = height;
       }
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-      frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4), width, height);
+      if (whole) {
+        frameContext.putImageData(pixels, 0, 0);
+        page.uploadedPixels = (page.uploadedPixels || 0) + width * height;
+      } else {
+        const rectangles = new Int32Array(HEAPU8.buffer, areas, count * 4);
+        for (let i = 0; i < count; i += 1) {
+          const [x, y, w, h] = rectangles.subarray(i * 4, i * 4 + 4);
+          frameContext.putImageData(pixels, 0, 0, x, y, w, h);
+          page.uploadedPixels = (page.uploadedPixels || 0) + w * h;
+        }
+      }
       frameShown = true;
       needsDraw = true;
       page.uploads = (page.uploads || 0) + 1;
