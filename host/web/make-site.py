@@ -6,6 +6,7 @@ by group, the files under the folders named --later (the activities'), which the
 a loading scene names one of them, and all in the background once the game runs."""
 
 import argparse
+import gzip
 import json
 import os
 import shutil
@@ -76,6 +77,12 @@ def main() -> None:
         "later": later,
     }
     (site / "manifest.json").write_text(json.dumps(manifest, separators=(",", ":")) + "\n")
+    # What compresses well is also kept compressed, for a server that sends it so (ours does).
+    for name in ("sparkle-salon.wasm", "sparkle-salon.js", "sparkle.js", "manifest.json"):
+        source = site / name
+        packed = site / (name + ".gz")
+        if not packed.exists() or packed.stat().st_mtime < source.stat().st_mtime:
+            packed.write_bytes(gzip.compress(source.read_bytes(), 9, mtime=0))
 
 
 if __name__ == "__main__":

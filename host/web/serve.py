@@ -6,6 +6,7 @@ rebuilt site is what the next reload shows. Prints the address to open."""
 import argparse
 import functools
 import http.server
+import os
 import sys
 from pathlib import Path
 
@@ -52,6 +53,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 relative = clean[len(prefix) + 1:]
                 return str(Path(folder) / super().translate_path("/" + relative)[len(self.directory) + 1:])
         return super().translate_path(path)
+
+    def send_head(self):
+        # The program and the lists go out compressed where the site has a .gz beside them.
+        path = self.translate_path(self.path)
+        packed = path + ".gz"
+        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed):
+            try:
+                body = open(packed, "rb")
+            except OSError:
+                return super().send_head()
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+            self.end_headers()
+            return body
+        return super().send_head()
 
     def end_headers(self):
         self.send_header("Content-Security-Policy", CONTENT_SECURITY_POLICY)

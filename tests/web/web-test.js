@@ -367,8 +367,21 @@ async function main() {
     check('what the game wrote is there after a reload', downloaded !== null && kept.length > 0 &&
       kept.equals(fs.readFileSync(path.join(downloads, downloaded))), `${kept.length} bytes kept`);
 
-    // A hidden tab is the background, a shown one the foreground.
+    // A message box is a dialog in the page, and its button answers the game.
     await waitForScene(page, 'home');
+    await sleep(2500);
+    await tapNode(page, boxes + '/home.json', { class: 'MoreGamesButton' });
+    await page.waitForSelector('#dialog-backdrop:not([hidden])', { timeout: 5000 }).catch(() => {});
+    const dialog = await page.evaluate(() => [document.getElementById('dialog-backdrop').hidden,
+      document.getElementById('dialog-text').textContent]);
+    await page.click('#dialog-button').catch(() => {});
+    await sleep(300);
+    check('a message box is a dialog in the page that its button closes', !dialog[0] &&
+      dialog[1] === 'Downloading More Games! Please try again later.' &&
+      (await page.evaluate(() => document.getElementById('dialog-backdrop').hidden)) &&
+      /\nmessage-box /.test(await events(page)), JSON.stringify(dialog));
+
+    // A hidden tab is the background, a shown one the foreground.
     await sleep(500);
     const framesBefore = await page.evaluate(() => window.sparklePage.frames);
     const other = await browser.newPage();
