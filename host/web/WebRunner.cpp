@@ -46,12 +46,14 @@ struct Page {
     bool clockWasPaused = false;
     bool touching = false;
     Vec2 lastPoint;
+    int lastId = 0;
     // The frame as the canvas takes it: bytes R, G, B, A.
     std::vector<uint32_t> rgba;
     std::vector<int> areas;
 
     void deliver(TouchPhase phase, Vec2 world, int id) {
         lastPoint = world;
+        lastId = id;
         if (EventTrace::enabled()) {
             static const char* const names[] = {"began", "moved", "ended", "cancelled"};
             EventTrace::record("touch",
@@ -92,7 +94,7 @@ struct Page {
         away = true;
         if (touching) {
             touching = false;
-            deliver(TouchPhase::Cancelled, lastPoint, 0);
+            deliver(TouchPhase::Cancelled, lastPoint, lastId);
         }
         application.enterBackground();
         clockWasPaused = director.isPaused();

@@ -16,6 +16,7 @@
 namespace {
 
 EM_JS(void, scriptFinished, (int status), { SparkleWeb.scriptFinished(status); });
+EM_JS(void, startFailed, (int status), { SparkleWeb.startFailed(status); });
 
 } // namespace
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     static sparkle::Result<sparkle::HostOptions> options = sparkle::parseHostOptions(arguments, "/game");
     if (!options) {
         std::fprintf(stderr, "sparkle-salon: %s\n", options.error().c_str());
+        startFailed(2);
         return 2;
     }
     if (options.value().headless) {
@@ -34,5 +36,9 @@ int main(int argc, char** argv) {
         return status;
     }
     static sparkle::WebRunner runner(options.value());
-    return runner.start(sparkle::linkedGameEntry());
+    const int status = runner.start(sparkle::linkedGameEntry());
+    if (status != 0) {
+        startFailed(status);
+    }
+    return status;
 }

@@ -612,6 +612,11 @@ const SparkleWeb = (() => {
     }
   }
 
+  // The reason is in the console (the host's "sparkle-salon: ..." line).
+  function startFailed(status) {
+    document.getElementById('loading-text').textContent = 'The game could not start (' + status + ').';
+  }
+
   function scriptFinished(status) {
     page.scriptStatus = status;
     loading.hidden = true;
@@ -634,6 +639,7 @@ const SparkleWeb = (() => {
     persist,
     fetchFor,
     gameStarted,
+    startFailed,
     scriptFinished,
   };
 })();
