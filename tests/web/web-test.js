@@ -110,8 +110,9 @@ function centreOf(node) {
 
 function serve() {
   return new Promise((resolve, reject) => {
+    fs.mkdirSync(path.join(work, 'feed'), { recursive: true });
     const server = childProcess.spawn('python3', [path.join(here, '..', '..', 'host', 'web', 'serve.py'), site,
-      '--mount', 'tests=' + here], { stdio: ['ignore', 'pipe', 'inherit'] });
+      '--mount', 'tests=' + here, '--mount', 'feed=' + path.join(work, 'feed')], { stdio: ['ignore', 'pipe', 'inherit'] });
     server.stdout.setEncoding('utf8');
     server.stdout.once('data', (line) => {
       const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
@@ -399,6 +400,32 @@ async function main() {
       framesStill === framesHidden && framesHidden >= framesBefore, `frames ${framesBefore} ${framesHidden} ${framesStill}`);
     check('the tab shown again resumes it', /\nforeground\n/.test(shownTrace) && /clock running/.test(shownTrace) &&
       (await page.evaluate(() => window.sparklePage.frames)) > framesStill);
+    await page.close();
+
+    // The more-games feed over the page's own fetch: the feed and its icons arrive, the icons
+    // are cached in the writable folder, and the cache is there after a reload without the feed.
+    const feed = path.join(work, 'feed');
+    fs.rmSync(feed, { recursive: true, force: true });
+    fs.cpSync(path.join(path.dirname(nativeProgram), '..', 'resources', 'demo-feed'), feed, { recursive: true });
+    fs.writeFileSync(path.join(feed, 'feed.json'),
+      fs.readFileSync(path.join(feed, 'feed.json'), 'utf8').replaceAll('{{origin}}', address + 'feed'));
+    page = await openPage(browser, address + '?events=1&feed-url=' + encodeURIComponent(address + 'feed/feed.json?v=1'));
+    await waitForStart(page);
+    const icons = () => page.evaluate(() => FS.readdir('/writable').filter((name) => name.endsWith('.png')).sort());
+    let fetched = [];
+    for (let i = 0; i < 100 && fetched.length < 3; i += 1) {
+      await sleep(100);
+      fetched = await icons();
+    }
+    const feedTrace = await events(page);
+    await page.waitForFunction((n) => window.sparklePage.persisted >= n + 2, { timeout: 10000 },
+      await page.evaluate(() => window.sparklePage.persisted));
+    await page.goto(address);
+    await waitForStart(page);
+    const cached = await icons();
+    check('the feed and its icons come over fetch and the icons stay cached over a reload',
+      /http-get .*feed\.json/.test(feedTrace) && fetched.length === 3 && cached.join() === fetched.join(),
+      `fetched [${fetched.join(', ')}], cached [${cached.join(', ')}]`);
     await page.close();
 
     // The same script, in the page on the virtual clock: the same screenshots, byte for byte.
