@@ -246,7 +246,7 @@ async function main() {
       const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
       const bytes = entries.filter((e) => e.responseEnd <= first).reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0);
       const early = entries.filter((e) => e.responseEnd <= first).map((e) => e.name);
-      return { first, bytes, early };
+      return { first, bytes, early, sound: window.sparklePage.sound() };
     });
     const lateEarly = timing.early.filter((name) => /\/(spa|makeup|dress)\//.test(name));
     check('the activities\' pictures and sounds are not waited for by the first frame', lateEarly.length === 0 &&
@@ -270,7 +270,12 @@ async function main() {
     let reached = true;
     await waitForScene(page, 'characters').catch(() => { reached = false; });
     check('a tap on play reaches the activity choice', reached);
-    check('the first touch turns the sound on', await page.evaluate(() => document.getElementById('sound-hint').hidden));
+    const soundBefore = timing.sound;
+    await sleep(500);
+    const soundAfter = await page.evaluate(() => window.sparklePage.sound());
+    check('the first touch turns the sound on', soundBefore.context === 'none' && soundBefore.music === null &&
+      soundAfter.context === 'running' && /BG Music\.mp3$/.test(soundAfter.music || '') &&
+      (await page.evaluate(() => document.getElementById('sound-hint').hidden)), JSON.stringify([soundBefore, soundAfter]));
 
     // On to the spa, and a tool dragged over the face.
     await sleep(1200);
@@ -389,17 +394,21 @@ async function main() {
     await other.bringToFront();
     await sleep(700);
     const hiddenTrace = await events(page);
+    const hiddenSound = await page.evaluate(() => window.sparklePage.sound());
     const framesHidden = await page.evaluate(() => window.sparklePage.frames);
     await sleep(500);
     const framesStill = await page.evaluate(() => window.sparklePage.frames);
     await page.bringToFront();
     await sleep(700);
     const shownTrace = await events(page);
+    const shownSound = await page.evaluate(() => window.sparklePage.sound());
     await other.close();
     check('a hidden tab pauses the game', /\nbackground\n/.test(hiddenTrace) && /clock paused/.test(hiddenTrace) &&
-      framesStill === framesHidden && framesHidden >= framesBefore, `frames ${framesBefore} ${framesHidden} ${framesStill}`);
+      framesStill === framesHidden && framesHidden >= framesBefore && hiddenSound.music === null &&
+      hiddenSound.context === 'suspended', `frames ${framesBefore} ${framesHidden} ${framesStill}, ${JSON.stringify(hiddenSound)}`);
     check('the tab shown again resumes it', /\nforeground\n/.test(shownTrace) && /clock running/.test(shownTrace) &&
-      (await page.evaluate(() => window.sparklePage.frames)) > framesStill);
+      (await page.evaluate(() => window.sparklePage.frames)) > framesStill && shownSound.context === 'running' &&
+      shownSound.music !== null, JSON.stringify(shownSound));
     await page.close();
 
     // The more-games feed over the page's own fetch: the feed and its icons arrive, the icons

@@ -605,6 +605,12 @@ const SparkleWeb = (() => {
     page.downloads = (page.downloads || []).concat([name]);
   }
 
+  // What is sounding, for the page's tests: the effects' context, and the music if it plays.
+  page.sound = () => ({
+    context: audioContext ? audioContext.state : 'none',
+    music: music.element && !music.element.paused ? decodeURI(music.element.getAttribute('src')) : null,
+  });
+
   function gameStarted() {
     page.started = true;
     if (!audioContext) {
