@@ -112,7 +112,8 @@ function serve() {
   return new Promise((resolve, reject) => {
     fs.mkdirSync(path.join(work, 'feed'), { recursive: true });
     const server = childProcess.spawn('python3', [path.join(here, '..', '..', 'host', 'web', 'serve.py'), site,
-      '--mount', 'tests=' + here, '--mount', 'feed=' + path.join(work, 'feed')], { stdio: ['ignore', 'pipe', 'inherit'] });
+      '--mount', 'tests=' + here, '--mount', 'scenarios=' + path.join(here, '..', 'game', 'scenarios'),
+      '--mount', 'feed=' + path.join(work, 'feed')], { stdio: ['ignore', 'pipe', 'inherit'] });
     server.stdout.setEncoding('utf8');
     server.stdout.once('data', (line) => {
       const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
@@ -448,6 +449,38 @@ async function main() {
       check(`${name} in the page is the native one byte for byte`, native.equals(browserShot));
     }
     await page.close();
+
+    // Every scenario of the game's tests, in the page and natively, on the device it was written
+    // for: the same end, the same screenshots and the same scene dumps.
+    const scenarios = path.join(here, '..', 'game', 'scenarios');
+    for (const script of fs.readdirSync(scenarios).filter((name) => name.endsWith('.txt')).sort()) {
+      const device = script.startsWith('android') ? ['android', 'android'] :
+        script.includes('ipad') ? ['ipad', 'ios'] : script.includes('iphone4') ? ['iphone4', 'ios'] : ['iphone5', 'ios'];
+      const folder = path.join(work, 'scenario');
+      fs.rmSync(folder, { recursive: true, force: true });
+      const native = childProcess.spawnSync(nativeProgram, ['--headless', '--device', device[0], '--platform', device[1],
+        '--script', path.join(scenarios, script), '--screenshots', path.join(folder, 'shots'),
+        '--writable', path.join(folder, 'writable')], { encoding: 'utf8' });
+      const scripted = await openPage(browser,
+        `${address}?script=scenarios/${script}&device=${device[0]}&platform=${device[1]}`);
+      await scripted.waitForFunction(() => window.sparklePage && window.sparklePage.scriptStatus !== null,
+        { timeout: 120000 });
+      const pageStatus = await scripted.evaluate(() => window.sparklePage.scriptStatus);
+      const shots = fs.existsSync(path.join(folder, 'shots')) ? fs.readdirSync(path.join(folder, 'shots')).sort() : [];
+      // Screenshots and scene dumps alike.
+      const pageShots = await scripted.evaluate(() => FS.readdir('/screenshots').filter((n) => !n.startsWith('.')).sort());
+      const differing = [];
+      for (const name of shots) {
+        const browserShot = await readPageFile(scripted, '/screenshots/' + name).catch(() => Buffer.alloc(0));
+        if (!fs.readFileSync(path.join(folder, 'shots', name)).equals(browserShot)) {
+          differing.push(name);
+        }
+      }
+      await scripted.close();
+      check(`scenario ${script} in the page ends as natively with the same screenshots and dumps`, native.status === 0 &&
+        pageStatus === 0 && shots.join() === pageShots.join() && differing.length === 0,
+        `status ${native.status} and ${pageStatus}, ${shots.length} and ${pageShots.length} files, differing: ${differing.join(' ')}`);
+    }
 
     // Frame time with the spa's soap moving, the page against the native build on the same script.
     const soap = path.join(here, 'spa-soap.txt');
