@@ -1,5 +1,4 @@
 #include "native/Http.h"
-#include "native/HttpRequestState.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -11,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -25,11 +25,30 @@ struct Outcome {
     std::string body;
 };
 
-void deliver(const PostToRenderThread& post, const std::shared_ptr<HttpRequestState>& state,
-             Outcome outcome) {
-    if (state->cancelled) {
-        return;
-    }
+} // namespace
+
+struct HttpRequestState {
+    HttpRequestState(std::string address, HttpCallback answer, bool heldForTheHost)
+        : url(std::move(address)), callback(std::move(answer)), held(heldForTheHost) {}
+
+    const std::string url;
+    HttpCallback callback; // touched on the rendering thread only
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false}; // the worker is done with the request
+    // The host stopped waiting for the answer: the transfer stops too.
+    std::atomic<bool> abandoned{false};
+
+    // With HttpDelivery::WhenTheHostAsks the worker leaves the answer here for deliverAnswers.
+    const bool held;
+    std::mutex heldMutex;
+    std::condition_variable heldArrived;
+    std::optional<Outcome> heldOutcome; // guarded by heldMutex
+};
+
+namespace {
+
+void postAnswer(const PostToRenderThread& post, const std::shared_ptr<HttpRequestState>& state,
+                Outcome outcome) {
     // The flag is checked again on the rendering thread: the owner may have let go of the
     // request while the task waited in the queue.
     post([state, outcome = std::move(outcome)] {
@@ -40,6 +59,23 @@ void deliver(const PostToRenderThread& post, const std::shared_ptr<HttpRequestSt
         state->callback = nullptr;
         callback(outcome.status, outcome.header, outcome.body);
     });
+}
+
+void deliver(const PostToRenderThread& post, const std::shared_ptr<HttpRequestState>& state,
+             Outcome outcome) {
+    if (state->cancelled) {
+        return;
+    }
+    if (state->held) {
+        std::lock_guard lock(state->heldMutex);
+        // A time-out the host already gave stays the answer.
+        if (!state->heldOutcome) {
+            state->heldOutcome = std::move(outcome);
+        }
+        state->heldArrived.notify_all();
+        return;
+    }
+    postAnswer(post, state, std::move(outcome));
 }
 
 struct Transfer {
@@ -93,7 +129,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // A non-zero answer aborts the transfer once nobody waits for it.
-    return static_cast<Transfer*>(user)->state->cancelled ? 1 : 0;
+    const HttpRequestState& state = *static_cast<Transfer*>(user)->state;
+    return state.cancelled || state.abandoned ? 1 : 0;
 }
 
 void initialiseCurlOnce() {
@@ -163,7 +200,7 @@ Outcome perform(HttpRequestState& state, const Job& job) {
     curl_easy_cleanup(curl);
 
     bool complete = code == CURLE_OK;
-    if (!complete && !state.cancelled) {
+    if (!complete && !state.cancelled && !state.abandoned) {
         if (transfer.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
             log("HTTP: GET %s failed: the body is larger than %zu bytes", state.url.c_str(), job.limit);
         } else if (transfer.writeErrno != 0) {
@@ -209,6 +246,39 @@ Outcome perform(HttpRequestState& state, const Job& job) {
 
 } // namespace
 
+HttpRequestOptions HttpRequestOptions::fireAndForget() {
+    HttpRequestOptions options;
+    options.maxBytes = 64u << 10;
+    options.connectTimeout = std::chrono::milliseconds(3'000);
+    options.totalTimeout = std::chrono::milliseconds(5'000);
+    options.priority = HttpPriority::Background;
+    return options;
+}
+
+HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+HttpRequest::~HttpRequest() {
+    cancel();
+}
+
+void HttpRequest::cancel() {
+    if (state_) {
+        state_->cancelled = true;
+        state_->callback = nullptr;
+        state_.reset();
+    }
+}
+
+bool HttpRequest::pending() const {
+    return state_ && !state_->cancelled && state_->callback;
+}
+
 HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
     initialiseCurlOnce();
 }
@@ -233,17 +303,44 @@ HttpClient::~HttpClient() {
     }
 }
 
+Status HttpClient::checkFileName(std::string_view fileName) {
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+        return Error{"not a plain file name"};
+    }
+    return Status::success();
+}
+
+HttpRequest HttpClient::get(const std::string& url, HttpCallback callback,
+                            const HttpRequestOptions& options) {
+    return start(url, std::move(callback), nullptr, {}, options);
+}
+
+HttpRequest HttpClient::download(const std::string& url, const std::filesystem::path& directory,
+                                 const std::string& fileName, HttpCallback callback,
+                                 const HttpRequestOptions& options) {
+    return start(url, std::move(callback), &directory, fileName, options);
+}
+
 HttpRequest HttpClient::start(const std::string& url, HttpCallback callback,
-                              const std::filesystem::path* directory, const std::string& fileName) {
+                              const std::filesystem::path* directory, const std::string& fileName,
+                              const HttpRequestOptions& options) {
     const bool toFile = directory != nullptr;
-    auto state = std::make_shared<HttpRequestState>(url, std::move(callback));
+    const bool held = settings_.delivery == HttpDelivery::WhenTheHostAsks;
+    auto state = std::make_shared<HttpRequestState>(url, std::move(callback), held);
     if (!settings_.post) {
         log("HTTP: GET %s refused: no rendering thread to answer on", url.c_str());
         return HttpRequest(state);
     }
-    Job job{settings_.connectTimeout,
-            settings_.totalTimeout,
-            toFile ? settings_.maxFileBytes : settings_.maxTextBytes,
+    if (held) {
+        std::lock_guard lock(mutex_);
+        unanswered_.push_back(state);
+    }
+    // A request may ask for less than the client allows, never for more.
+    const std::size_t clientCap = toFile ? settings_.maxFileBytes : settings_.maxTextBytes;
+    Job job{options.connectTimeout.count() > 0 ? options.connectTimeout : settings_.connectTimeout,
+            options.totalTimeout.count() > 0 ? options.totalTimeout : settings_.totalTimeout,
+            options.maxBytes > 0 ? std::min(options.maxBytes, clientCap) : clientCap,
             {}};
     if (toFile) {
         if (Status name = checkFileName(fileName); !name) {
@@ -268,45 +365,110 @@ HttpRequest HttpClient::start(const std::string& url, HttpCallback callback,
 
     {
         std::lock_guard lock(mutex_);
-        if (queue_.size() >= settings_.maxQueuedRequests) {
-            log("HTTP: GET %s refused: %zu requests are already waiting", url.c_str(), queue_.size());
+        const std::size_t waiting = static_cast<std::size_t>(
+            std::count_if(queue_.begin(), queue_.end(),
+                          [&options](const Task& task) { return task.priority == options.priority; }));
+        if (waiting >= settings_.maxQueuedRequests) {
+            log("HTTP: GET %s refused: %zu requests are already waiting", url.c_str(), waiting);
             deliver(settings_.post, state, {});
             return HttpRequest(state);
         }
-        queue_.push_back(Task{state, [state, job, post = settings_.post] {
+        queue_.push_back(Task{state,
+                              [state, job, post = settings_.post] {
                                   Outcome outcome = perform(*state, job);
                                   deliver(post, state, std::move(outcome));
-                              }});
+                              },
+                              options.priority});
         // A thread per request would let a burst of them start hundreds; a few do the work.
-        if (queue_.size() > idleWorkers_ &&
-            workers_.size() < std::max<std::size_t>(1, settings_.workerCount)) {
+        std::size_t takeable = 0;
+        std::size_t background = runningBackground_;
+        for (const Task& task : queue_) {
+            if (task.priority == HttpPriority::Normal) {
+                ++takeable;
+            } else if (background < backgroundWorkerLimit()) {
+                ++takeable;
+                ++background;
+            }
+        }
+        if (takeable > idleWorkers_ && workers_.size() < std::max<std::size_t>(1, settings_.workerCount)) {
             workers_.emplace_back([this] { work(); });
         }
     }
-    wake_.notify_one();
+    wake_.notify_all();
     return HttpRequest(state);
+}
+
+std::size_t HttpClient::backgroundWorkerLimit() const {
+    const std::size_t workers = std::max<std::size_t>(1, settings_.workerCount);
+    return std::max<std::size_t>(1, workers - 1);
+}
+
+// Normal requests first, in the order they came; a background one only while it would leave a
+// worker free for them.
+std::deque<HttpClient::Task>::iterator HttpClient::nextTask() {
+    const auto normal = std::find_if(queue_.begin(), queue_.end(),
+                                     [](const Task& task) { return task.priority == HttpPriority::Normal; });
+    if (normal != queue_.end() || runningBackground_ >= backgroundWorkerLimit()) {
+        return normal;
+    }
+    return queue_.begin();
 }
 
 void HttpClient::work() {
     std::unique_lock lock(mutex_);
     while (true) {
         ++idleWorkers_;
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || nextTask() != queue_.end(); });
         --idleWorkers_;
         if (stopping_) {
             return;
         }
-        Task task = std::move(queue_.front());
-        queue_.pop_front();
-        if (task.state->cancelled) {
-            continue; // its owner let go while it waited
+        const auto next = nextTask();
+        Task task = std::move(*next);
+        queue_.erase(next);
+        if (task.state->cancelled || task.state->abandoned) {
+            continue; // its owner, or the host, let go while it waited
+        }
+        const bool background = task.priority == HttpPriority::Background;
+        if (background) {
+            ++runningBackground_;
         }
         running_.push_back(task.state);
         lock.unlock();
         task.run();
         task.state->finished = true;
         lock.lock();
+        if (background) {
+            --runningBackground_;
+        }
         std::erase(running_, task.state);
+    }
+}
+
+void HttpClient::deliverAnswers(std::chrono::milliseconds limitPerRequest) {
+    std::vector<std::shared_ptr<HttpRequestState>> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        waiting.swap(unanswered_);
+    }
+    for (const auto& state : waiting) {
+        if (state->cancelled) {
+            continue;
+        }
+        Outcome outcome;
+        {
+            std::unique_lock lock(state->heldMutex);
+            if (!state->heldArrived.wait_for(lock, limitPerRequest,
+                                             [&state] { return state->heldOutcome.has_value(); })) {
+                // Stopped here, so that the worker and the connection are free again.
+                state->abandoned = true;
+                state->heldOutcome = Outcome{};
+                log("HTTP: GET %s failed: no answer within %lld ms", state->url.c_str(),
+                    static_cast<long long>(limitPerRequest.count()));
+            }
+            outcome = std::move(*state->heldOutcome);
+        }
+        postAnswer(settings_.post, state, std::move(outcome));
     }
 }
 

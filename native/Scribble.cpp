@@ -89,11 +89,19 @@ void Scribble::paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoi
     if (from.empty()) {
         return;
     }
+    if (paintBlend_ == ScribblePaintBlend::Mix) {
+        // d * (1 - m) here, then + p * m below: the straight mix toward the picture.
+        DrawOptions erase;
+        erase.transform = brushToCanvas;
+        erase.opacity = brush_->getOpacity();
+        erase.blend = BlendMode::Erase;
+        drawImage(target, brushImage, brushRect, erase);
+    }
     DrawOptions options;
     options.transform = Affine::translation(static_cast<float>(from.x - pictureRect.x + offsetX),
                                             static_cast<float>(from.y - pictureRect.y + offsetY));
     options.opacity = brush_->getOpacity();
-    options.blend = paintBlend_ == ScribblePaintBlend::Add ? BlendMode::Additive : BlendMode::Normal;
+    options.blend = BlendMode::Additive;
     drawImageMasked(target, source, from, brushImage, brushToCanvas, options);
 }
 

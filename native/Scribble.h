@@ -15,11 +15,12 @@ class Sprite;
 
 enum ScribbleBrushType { eScribbleBrushTypeEaser, eScribbleBrushTypeBrush };
 
-// How the paint brush's stamp meets the canvas. Over lays the picture on what is there. Add is
-// for a stamp onto a spot that an erase stamp of the same brush has just cleared: the share the
-// erase left and the new paint add up to a straight mix, so a colour painted over itself stays
-// solid instead of thinning where the brush's soft edge passed twice.
-enum class ScribblePaintBlend { Over, Add };
+// How the paint brush's stamp meets the canvas. Mix moves the canvas toward the picture by the
+// brush's alpha times its opacity: stamps laid over one another close in on the picture itself,
+// soft edges and all, where laying the picture over what is there would build every faint edge
+// up to a solid one. Add is for a stamp onto a spot that an erase stamp of the same brush has
+// just cleared: the share the erase left and the new paint add up to the same straight mix.
+enum class ScribblePaintBlend { Mix, Add };
 
 class Scribble {
 public:
@@ -34,16 +35,17 @@ public:
     ScribblePaintBlend getPaintBlend() const { return paintBlend_; }
     void setPaintBlend(ScribblePaintBlend blend) { paintBlend_ = blend; }
 
-    // One stamp centred on the world point. Paint: the pixels of `picture` lying under the brush
-    // (the picture centred on the canvas) go over the canvas, masked by the brush's alpha and
-    // scaled by its opacity. Erase: the canvas under the brush keeps the share given by the
-    // brush's opacity, so opacity 0 clears it and higher opacities fade it over repeated stamps.
+    // One stamp centred on the world point. Paint: the canvas takes the pixels of `picture` lying
+    // under the brush (the picture centred on the canvas), as far as the brush's alpha times its
+    // opacity reaches: a solid brush at full opacity copies them. Erase: the canvas under the brush keeps the
+    // share given by the brush's opacity, so opacity 0 clears it and higher opacities fade it over repeated
+    // stamps.
     void paint(const Sprite& picture, RenderTexture& canvas, Vec2 worldPoint);
 
 private:
     std::shared_ptr<Sprite> brush_;
     ScribbleBrushType type_ = eScribbleBrushTypeBrush;
-    ScribblePaintBlend paintBlend_ = ScribblePaintBlend::Over;
+    ScribblePaintBlend paintBlend_ = ScribblePaintBlend::Mix;
 };
 
 } // namespace sparkle

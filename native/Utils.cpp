@@ -51,13 +51,32 @@ Result<std::string> Utils::getFileData(const std::string& path) {
 }
 
 HttpRequest Utils::httpGet(const std::string& url, HttpCallback callback, HttpGetMode mode,
-                           const std::string& fileName) {
+                           const std::string& fileName, const HttpRequestOptions& options) {
     if (mode == HttpGetMode::Text) {
         EventTrace::record("http-get", EventTrace::quoted(url));
-        return http_->get(url, std::move(callback));
+        return http_->get(url, std::move(callback), options);
     }
-    EventTrace::record("http-get", EventTrace::quoted(url) + " file=" + EventTrace::quoted(fileName));
-    return http_->download(url, FileUtils::getInstance().getWritablePath(), fileName, std::move(callback));
+    std::filesystem::path directory = FileUtils::getInstance().getWritablePath();
+    std::string shownName = fileName;
+    if (!options.folder.empty()) {
+        shownName = options.folder + "/" + fileName;
+        if (!HttpClient::checkFileName(options.folder)) {
+            // The client then refuses the download: it never writes into an empty directory.
+            log("HTTP: GET %s refused: folder \"%s\" is not a plain name", url.c_str(),
+                options.folder.c_str());
+            directory.clear();
+        } else if (!directory.empty()) {
+            directory /= options.folder;
+        }
+    }
+    EventTrace::record("http-get", EventTrace::quoted(url) + " file=" + EventTrace::quoted(shownName));
+    return http_->download(url, directory, fileName, std::move(callback), options);
+}
+
+void Utils::deliverHttpAnswers(std::chrono::milliseconds limitPerRequest) {
+    if (sharedSlot()) {
+        sharedSlot()->http_->deliverAnswers(limitPerRequest);
+    }
 }
 
 void Utils::messageBox(const std::string& title, const std::string& text, const std::string& button,

@@ -9,6 +9,7 @@
 #include "native/MessageBox.h"
 #include "native/NodePictures.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,10 +52,14 @@ public:
     static Result<std::string> getFileData(const std::string& path);
 
     // One GET. The callback runs once on the rendering thread with the status, the header and
-    // the body, or with a download's full path in the writable directory; it does not run once
-    // the returned request is let go.
+    // the body, or with a download's full path in the writable directory (or in the options'
+    // folder inside it); it does not run once the returned request is let go.
     [[nodiscard]] HttpRequest httpGet(const std::string& url, HttpCallback callback,
-                                      HttpGetMode mode = HttpGetMode::Text, const std::string& fileName = {});
+                                      HttpGetMode mode = HttpGetMode::Text, const std::string& fileName = {},
+                                      const HttpRequestOptions& options = {});
+    // A host on a virtual clock, before each frame: hands over the answers of the requests sent
+    // so far (HttpClient::deliverAnswers). Nothing without a shared instance.
+    static void deliverHttpAnswers(std::chrono::milliseconds limitPerRequest);
 
     void messageBox(const std::string& title, const std::string& text, const std::string& button,
                     std::function<void()> callback);

@@ -27,25 +27,26 @@ Point deviceShift(DeviceClass device) {
 }
 
 Box box(Group group) {
-    // Chosen around the figure: the body's centre line is x 380, the soles at y 112, the crown
-    // of the head near y 900.
+    // Chosen around the figure: the body's centre line is x 470, the soles at y 112, the crown
+    // of the head near y 900. The head, hair and crown boxes hug what they hold, so that the
+    // buttons beside her head keep clear of them.
     static constexpr std::array<Box, groupCount> boxes = {{
-        {240, 100, 280, 820}, // Body
-        {295, 713, 140, 210}, // Head: the made-up face's own frame, shrunk
-        {320, 590, 120, 160}, // Top
-        {200, 100, 360, 670}, // Dress
-        {190, 120, 380, 650}, // CapeBack
-        {280, 600, 200, 170}, // CapeFront
-        {310, 850, 140, 110}, // Crown
-        {310, 730, 140, 110}, // Earring
-        {320, 630, 120, 160}, // Necklace
-        {280, 690, 200, 160}, // Collar
-        {250, 420, 260, 260}, // Gloves
-        {310, 100, 140, 130}, // Shoes
-        {410, 280, 130, 550}, // Staff
-        {395, 260, 160, 580}, // StaffBack
-        {270, 520, 220, 430}, // HairFront
-        {230, 400, 300, 530}, // HairBack
+        {330, 100, 280, 820}, // Body
+        {385, 713, 140, 210}, // Head: the made-up face's own frame, shrunk
+        {410, 590, 120, 160}, // Top
+        {304, 100, 334, 670}, // Dress
+        {328, 120, 284, 650}, // CapeBack
+        {370, 600, 200, 170}, // CapeFront
+        {406, 850, 128, 110}, // Crown
+        {400, 730, 140, 110}, // Earring
+        {410, 630, 120, 160}, // Necklace
+        {358, 720, 224, 140}, // Collar
+        {340, 420, 260, 260}, // Gloves
+        {400, 100, 140, 130}, // Shoes
+        {526, 434, 94, 194},  // Staff
+        {518, 526, 112, 112}, // StaffBack
+        {368, 620, 204, 330}, // HairFront
+        {370, 610, 200, 306}, // HairBack
     }};
     return boxes[static_cast<size_t>(group)];
 }
@@ -76,7 +77,8 @@ std::optional<Group> groupOf(std::string_view picture) {
         return name.find('h') != std::string_view::npos ? Group::Head : Group::Body;
     }
     if (folder == "hair") {
-        return name.find("1-1.png") != std::string_view::npos ? Group::HairBack : Group::HairFront;
+        // The back pieces are "c-1.png", one per colour.
+        return name.find("-1.png") != std::string_view::npos ? Group::HairBack : Group::HairFront;
     }
     if (folder == "dress")
         return Group::Dress;

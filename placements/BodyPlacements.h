@@ -58,7 +58,7 @@ enum class Group {
     Staff,     // "dress/sticks/k.png"
     StaffBack, // "dress/sticks/ka.png"
     HairFront, // "dress/hair/s/c.png"
-    HairBack,  // "dress/hair/s/1-1.png"
+    HairBack,  // "dress/hair/s/c-1.png"
 };
 inline constexpr int groupCount = 16;
 

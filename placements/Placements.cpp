@@ -37,8 +37,9 @@ constexpr std::array<GroupPlace, 27> groupPlaces{{
     {Group::Earrings, {"makeup/earring", 140, 320, 500, 170}},
     {Group::Necklace, {"makeup/necklace", 270, 140, 240, 150}},
     {Group::Blemishes, {"spa/Features", 200, 320, 380, 360}},
-    {Group::Blackheads, {"spa/nose0.png", 350, 440, 80, 50}},
-    {Group::NoseStrip, {"spa/nose", 350, 440, 80, 50}},
+    // Blackheads and strip are pressed: 90 points square (88 on the iPad's 0.98 model) for a finger.
+    {Group::Blackheads, {"spa/nose0.png", 345, 420, 90, 90}},
+    {Group::NoseStrip, {"spa/nose", 345, 420, 90, 90}},
     {Group::LeftEyeMask, {"spa/eyeMask1.png", 228, 478, 144, 144}},
     {Group::RightEyeMask, {"spa/eyeMask1.png", 408, 478, 144, 144}},
     {Group::Towel, {"spa/towel", 150, 560, 480, 380}},
@@ -64,7 +65,7 @@ constexpr std::array<ModelFrame, 3> showFrames{{{{-65, -80}, 0.95}, {{-80, 0}, 1
 
 constexpr std::array<Extent, 3> eyeMaskTargets{{{148, 150}, {148, 150}, {168, 170}}};
 
-constexpr std::array<Point, 3> handOverOffsets{{{-25, 233}, {-24, 145}, {-89, 200}}};
+constexpr std::array<Point, 3> handOverOffsets{{{65, 233}, {66, 145}, {1, 200}}};
 constexpr std::array<Point, 3> canvasCentres{{{320, 480}, {320, 568}, {384, 512}}};
 
 bool startsWith(std::string_view s, std::string_view prefix) {

@@ -8,6 +8,8 @@ namespace placements {
 namespace {
 
 // Swap pairs (2b|2c, 4a|4b, 5a|5b, 14a|14e, the 20 lipstick tubes) share one row's canvas and point.
+// Thin tools get a transparent margin on the right, away from their tip, so that a finger's
+// target is at least 88 points wide (hit tests are rectangle tests).
 constexpr std::array<ToolPicture, 16> table{{
     {"spa/tools/2b.png", 150, 150, 22, 23},
     {"spa/tools/2c.png", 150, 150, 22, 23},
@@ -16,9 +18,9 @@ constexpr std::array<ToolPicture, 16> table{{
     {"spa/tools/5a.png", 120, 190, 18, 20},
     {"spa/tools/5b.png", 120, 190, 18, 20},
     {"spa/tools/7a.png", 90, 210, 6, 197},
-    {"spa/tools/9a.png", 80, 222, 16, 209},
-    {"spa/tools/14a.png", 60, 120, 30, 116},
-    {"spa/tools/14e.png", 60, 120, 30, 116},
+    {"spa/tools/9a.png", 90, 222, 16, 209},
+    {"spa/tools/14a.png", 90, 120, 30, 116},
+    {"spa/tools/14e.png", 90, 120, 30, 116},
     {"spa/tools/18a.png", 200, 230, 14, 21},
     {"makeup/2b.png", 170, 90, 15, 73},
     {"makeup/3b.png", 170, 100, 18, 79},
@@ -29,7 +31,7 @@ constexpr std::array<ToolPicture, 16> table{{
 
 // The dye brush and the lipstick tubes (all 20 on one canvas).
 constexpr ToolPicture dyeBrush{"dress/2a.png", 100, 200, 12, 185};
-constexpr ToolPicture lipstickTube{"makeup/7b/1.png", 80, 150, 10, 140};
+constexpr ToolPicture lipstickTube{"makeup/7b/1.png", 90, 150, 10, 140};
 
 std::array<ToolPicture, 16 + 1 + 20> buildAll() {
     std::array<ToolPicture, 16 + 1 + 20> all{};

@@ -11,16 +11,19 @@ namespace art::body {
 
 // The figure's centre line and the anchors the garments follow.
 // The head is the makeup face shrunk onto the model: its axis, chin and lobes come from the
-// facial geometry through the hand-over transform.
-inline constexpr double centreX = 295 + 0.21875 * 390;
+// facial geometry through the hand-over transform, whose lower-left corner is faceX, faceY.
+// She stands right of the model layer's middle, so that her head stays clear of the buttons
+// in the top row on every screen.
+inline constexpr double faceX = 385, faceY = 713;
+inline constexpr double centreX = faceX + 0.21875 * 390;
 inline constexpr double headX = centreX, headY = 835, headRx = 42, headRy = 56;
-inline constexpr double chinY = 713 + 0.21875 * 300;
+inline constexpr double chinY = faceY + 0.21875 * 300;
 inline constexpr double shoulderY = 742, shoulderHalf = 50;
 inline constexpr double waistY = 632, waistHalf = 27;
 inline constexpr double hipY = 578, hipHalf = 44;
 inline constexpr double ankleY = 150, soleY = 112;
-inline constexpr double handX = 77, handY = 494;        // offset of each hand from the centre line
-inline constexpr double earY = 713 + 0.21875 * 474 + 2; // lobe height
+inline constexpr double handX = 77, handY = 494;          // offset of each hand from the centre line
+inline constexpr double earY = faceY + 0.21875 * 474 + 2; // lobe height
 inline constexpr double neckBaseY = 754;
 
 struct Look {
@@ -66,9 +69,6 @@ struct Outfit {
     int gloves = 0;
     int shoes = 0;
     int staff = 0;
-    // The dress-up scene always starts with the first back hair; the figures outside it match it
-    // to the front hair.
-    int backHairColour = 1;
     // A makeup look (shade number of the makeup items) on the face, 0 for her own face.
     int makeup = 0;
 };

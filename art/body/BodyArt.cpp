@@ -86,41 +86,54 @@ void addBodyArt(Registry& registry) {
             registry.add(picture("icons/hair/" + std::to_string(s) + "/" + std::to_string(c) + ".png"),
                          [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, c); });
         }
-        // One back piece lies under every colour of the style, so it is drawn in the deep
-        // brown shade that reads as depth under blonde, copper and black alike (a shaded
-        // blonde shows as a pale band between dark locks).
-        registry.add(picture("hair/" + std::to_string(s) + "/1-1.png"),
-                     [=](const std::filesystem::path& file) {
-                         saveInBox(file, Group::HairBack, [=](cairo_t* cr) { body::drawHairBack(cr, s, 2); });
-                     });
+        // The back piece in each colour ("c-1.png"), so that the back and the front of the hair
+        // are one colour whichever the player picks.
+        for (int c = 1; c <= 4; ++c) {
+            registry.add(picture("hair/" + std::to_string(s) + "/" + std::to_string(c) + "-1.png"),
+                         [=](const std::filesystem::path& file) {
+                             saveInBox(file, Group::HairBack,
+                                       [=](cairo_t* cr) { body::drawHairBack(cr, s, c); });
+                         });
+        }
         registry.add(picture("icons/hair/hairstyle/" + std::to_string(s) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveHairIcon(file, s, 0); });
     }
     for (int k = 1; k <= 18; ++k) {
-        // One scale for every dress, the one that fits them all: a short dress looks short.
         registry.add(picture("icons/dress/" + std::to_string(k) + ".png"),
                      [=](const std::filesystem::path& file) {
-                         body::saveIconAtOneScale(
-                             file, [=](cairo_t* cr) { body::drawDress(cr, k); },
-                             [](cairo_t* cr) {
-                                 for (int d = 1; d <= 18; ++d) {
-                                     body::drawDress(cr, d);
-                                 }
-                             },
-                             {}, 1.3);
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawDress(cr, k); }, {}, 1.3);
                      });
     }
     addIcons(registry, "cape", 10, body::drawCapeIcon);
     addIcons(registry, "crown", 17, body::drawCrown);
-    addIcons(registry, "earring", 16, body::drawEarringIcon);
+    for (int k = 1; k <= 16; ++k) {
+        registry.add(picture("icons/earring/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) {
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawEarringIcon(cr, k); },
+                             [=](cairo_t* cr) { body::drawEarringShape(cr, k); });
+                     });
+    }
     addIcons(registry, "necklace", 12, body::drawNecklace);
-    addIcons(registry, "collar", 10, body::drawCollar);
+    for (int k = 1; k <= 10; ++k) {
+        // Fitted by what shows (the head's own drawing reaches far beyond it).
+        registry.add(picture("icons/collar/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) {
+                         body::saveIcon(
+                             file, [=](cairo_t* cr) { body::drawCollarIcon(cr, k); },
+                             [=](cairo_t* cr) { body::drawCollarIconMeasure(cr, k); });
+                     });
+    }
     for (int k = 1; k <= 10; ++k) {
         registry.add(picture("icons/gloves/" + std::to_string(k) + ".png"),
                      [=](const std::filesystem::path& file) { body::saveGloveIcon(file, k); });
     }
     addIcons(registry, "shoes", 16, body::drawShoeIcon);
-    addIcons(registry, "sticks", 10, body::drawStaffIcon);
+    for (int k = 1; k <= 10; ++k) {
+        registry.add(picture("icons/sticks/" + std::to_string(k) + ".png"),
+                     [=](const std::filesystem::path& file) { body::saveStaffIcon(file, k); });
+    }
     body::addPortraits(registry);
 }
 

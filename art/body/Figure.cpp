@@ -97,7 +97,7 @@ void drawHead(cairo_t* cr, int character) {
     // The same head the makeup scene shows, under the hand-over transform, so that the made-up
     // face covers it exactly.
     cairo_save(cr);
-    cairo_translate(cr, 295, 713);
+    cairo_translate(cr, faceX, faceY);
     cairo_scale(cr, placements::body::handOverScale, placements::body::handOverScale);
     face::drawHead(cr, character);
     cairo_restore(cr);
@@ -127,7 +127,7 @@ void drawTop(cairo_t* cr) {
 
 void drawMakeup(cairo_t* cr, int shade) {
     cairo_save(cr);
-    cairo_translate(cr, 295, 713);
+    cairo_translate(cr, faceX, faceY);
     cairo_scale(cr, placements::body::handOverScale, placements::body::handOverScale);
     face::drawEyeShadowItem(cr, shade);
     face::drawBlusherItem(cr, shade);
@@ -139,7 +139,7 @@ void drawMakeup(cairo_t* cr, int shade) {
 
 void drawFigure(cairo_t* cr, int character, const Outfit& o) {
     if (o.hairStyle > 0)
-        drawHairBack(cr, o.hairStyle, o.backHairColour);
+        drawHairBack(cr, o.hairStyle, o.hairColour);
     if (o.collar > 0)
         drawCollar(cr, o.collar);
     if (o.cape > 0)

@@ -39,6 +39,7 @@ constexpr std::array<Skirt, 18> skirtOf = {
     Skirt::ALine, Skirt::Mermaid, Skirt::Ball,  Skirt::ALine, Skirt::Tutu, Skirt::ALine,
     Skirt::ALine, Skirt::Ball,    Skirt::ALine, Skirt::Tutu,  Skirt::Ball, Skirt::Ball};
 
+// Each dress in a colour of its own, none so pale that it fades into the pop-up's cream tiles.
 const std::array<DressCut, 18> dresses = {{
     {rgb(0xff9cc8), palette::gold, 118, 140, Neck::Round, Pattern::Sparkles, 3, false},
     {rgb(0x8ccfff), palette::white, 360, 92, Neck::Straps, Pattern::Dots, 1, true},
@@ -48,16 +49,16 @@ const std::array<DressCut, 18> dresses = {{
     {rgb(0xffcf4a), palette::white, 118, 120, Neck::Halter, Pattern::Sparkles, 1, false},
     {rgb(0xfff08a), rgb(0xff8fb8), 360, 96, Neck::Round, Pattern::Dots, 1, true},
     {rgb(0xe8508a), palette::pinkLight, 118, 82, Neck::Sweetheart, Pattern::Sparkles, 2, false},
-    {rgb(0xfffaf4), rgb(0xff9cc8), 118, 156, Neck::OffShoulder, Pattern::Sparkles, 3, true},
+    {rgb(0xe0303c), palette::gold, 118, 156, Neck::OffShoulder, Pattern::Sparkles, 3, true},
     {rgb(0x4a8ee8), palette::gold, 280, 104, Neck::Round, Pattern::Stars, 1, false},
     {rgb(0xffc49a), palette::white, 470, 92, Neck::Straps, Pattern::Hearts, 3, false},
-    {rgb(0xb8ecff), rgb(0xff9cc8), 360, 96, Neck::Sweetheart, Pattern::Stripes, 1, true},
+    {rgb(0x30b4e8), palette::white, 360, 96, Neck::Sweetheart, Pattern::Stripes, 1, true},
     {rgb(0x9a66d8), rgb(0xffc8dc), 360, 90, Neck::Halter, Pattern::Hearts, 1, false},
     {rgb(0x3fc8b0), palette::lemon, 118, 136, Neck::Straps, Pattern::Stars, 2, true},
-    {rgb(0xffc8dc), rgb(0xe8508a), 280, 100, Neck::Sweetheart, Pattern::Dots, 1, true},
+    {rgb(0xff5ab4), palette::white, 280, 100, Neck::Sweetheart, Pattern::Dots, 1, true},
     {rgb(0xff9a50), palette::lemon, 470, 90, Neck::Round, Pattern::Flowers, 2, false},
     {rgb(0x8a4ed0), rgb(0xffd86a), 118, 146, Neck::Round, Pattern::Stars, 1, true},
-    {rgb(0xd8f0ff), rgb(0x8ccfff), 118, 150, Neck::OffShoulder, Pattern::Sparkles, 2, false},
+    {rgb(0x7cd04a), palette::white, 118, 150, Neck::OffShoulder, Pattern::Sparkles, 2, false},
 }};
 
 void bodicePath(cairo_t* cr, Neck neck) {
@@ -325,17 +326,18 @@ struct CapeCut {
     int clasp;   // 0 gem, 1 bow, 2 star, 3 heart
     Rgb claspColour;
 };
+// Cut narrow enough to fall from her shoulders as a cloak, not to spread round her like a skirt.
 const std::array<CapeCut, 10> capes = {{
-    {rgb(0xd8304a), rgb(0xffe0a0), 170, 150, true, 0, palette::gold},
-    {rgb(0x9a66d8), rgb(0xffc8f0), 200, 140, false, 2, palette::gold},
-    {rgb(0x4a9ee8), rgb(0xdff2ff), 230, 135, false, 0, rgb(0xff8fb8)},
-    {rgb(0xff8fb8), rgb(0xfff4e6), 300, 125, true, 3, rgb(0xe8508a)},
-    {rgb(0x3fb896), rgb(0xfff08a), 180, 150, false, 1, palette::gold},
-    {rgb(0xffc83c), rgb(0xfff4e6), 260, 130, true, 0, rgb(0x4a9ee8)},
-    {rgb(0x6a4ab8), rgb(0x8ccfff), 170, 160, false, 2, rgb(0xfff08a)},
-    {rgb(0xffb0d0), rgb(0xc8a0f0), 380, 110, false, 1, rgb(0xe8508a)},
-    {rgb(0xbfe8ff), rgb(0xffffff), 190, 155, true, 2, rgb(0x8ccfff)},
-    {rgb(0xe87a30), rgb(0xfff0c0), 240, 140, false, 3, rgb(0xd8304a)},
+    {rgb(0xd8304a), rgb(0xffe0a0), 170, 128, true, 0, palette::gold},
+    {rgb(0x9a66d8), rgb(0xffc8f0), 200, 122, false, 2, palette::gold},
+    {rgb(0x4a9ee8), rgb(0xdff2ff), 230, 118, false, 0, rgb(0xff8fb8)},
+    {rgb(0xff8fb8), rgb(0xfff4e6), 300, 112, true, 3, rgb(0xe8508a)},
+    {rgb(0x3fb896), rgb(0xfff08a), 180, 128, false, 1, palette::gold},
+    {rgb(0xffc83c), rgb(0xfff4e6), 260, 116, true, 0, rgb(0x4a9ee8)},
+    {rgb(0x6a4ab8), rgb(0x8ccfff), 170, 130, false, 2, rgb(0xfff08a)},
+    {rgb(0xffb0d0), rgb(0xc8a0f0), 380, 104, false, 1, rgb(0xe8508a)},
+    {rgb(0xbfe8ff), rgb(0xffffff), 190, 128, true, 2, rgb(0x8ccfff)},
+    {rgb(0xe87a30), rgb(0xfff0c0), 240, 120, false, 3, rgb(0xd8304a)},
 }};
 
 void dotsOfErmine(cairo_t* cr, double x, double y) {
@@ -352,7 +354,24 @@ void capeClasp(cairo_t* cr, const CapeCut& c, double x, double y, double k) {
         gem(cr, x, y, 8 * k, c.claspColour);
         break;
     case 1:
-        bow(cr, x, y, 12 * k, c.claspColour);
+        // a cord tied at the neck, its two tassels hanging
+        for (int side : {1, -1}) {
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + side * 4 * k, y - 8 * k, x + side * 8 * k, y - 14 * k, x + side * 7 * k,
+                           y - 22 * k);
+            draw::setColor(cr, palette::outline);
+            cairo_set_line_width(cr, 4 * k);
+            cairo_stroke_preserve(cr);
+            draw::setColor(cr, c.claspColour);
+            cairo_set_line_width(cr, 2.4 * k);
+            cairo_stroke(cr);
+            cairo_move_to(cr, x + side * 7 * k, y - 20 * k);
+            cairo_line_to(cr, x + side * 11 * k, y - 32 * k);
+            cairo_line_to(cr, x + side * 3 * k, y - 32 * k);
+            cairo_close_path(cr);
+            draw::fillShaded(cr, c.claspColour, y - 32 * k, y - 20 * k, 1.2);
+        }
+        bead(cr, x, y, 5 * k, c.claspColour, 1.2);
         break;
     case 2:
         draw::star(cr, x, y, 11 * k, 5 * k);
@@ -366,7 +385,9 @@ void capeClasp(cairo_t* cr, const CapeCut& c, double x, double y, double k) {
 }
 } // namespace
 
-void drawCapeBack(cairo_t* cr, int item) {
+namespace {
+// The cape behind her; `lining` false leaves out the inner face that shows between her arms.
+void capeBack(cairo_t* cr, int item, bool lining) {
     const CapeCut& c = pick(capes, item);
     const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -388,12 +409,14 @@ void drawCapeBack(cairo_t* cr, int item) {
     // the lining shows inside the cape, behind the body
     cairo_save(cr);
     cairo_clip(cr);
-    spline(
-        cr,
-        mirrored(
-            cx,
-            {{0, 730}, {50, 716}, {c.hemHalf * 0.5, 560}, {c.hemHalf - 16, c.hemY + 24}, {0, c.hemY + 18}}));
-    draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, c.hemY, 740);
+    if (lining) {
+        spline(cr, mirrored(cx, {{0, 730},
+                                 {50, 716},
+                                 {c.hemHalf * 0.5, 560},
+                                 {c.hemHalf - 16, c.hemY + 24},
+                                 {0, c.hemY + 18}}));
+        draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, c.hemY, 740);
+    }
     cairo_new_path(cr);
     if (c.ermine) {
         for (double x = cx - c.hemHalf - 10; x < cx + c.hemHalf + 10; x += 4) {
@@ -408,6 +431,12 @@ void drawCapeBack(cairo_t* cr, int item) {
     cairo_append_path(cr, path);
     cairo_path_destroy(path);
     draw::outline(cr, line);
+}
+
+} // namespace
+
+void drawCapeBack(cairo_t* cr, int item) {
+    capeBack(cr, item, true);
 }
 
 void drawCapeFront(cairo_t* cr, int item) {
@@ -435,43 +464,35 @@ void drawCapeFront(cairo_t* cr, int item) {
 }
 
 void drawCapeIcon(cairo_t* cr, int item) {
-    // Laid out flat as a cape is shown on a hanger: a wide bell from a small collar, open in
-    // front on its lining, with the clasp at the neck; nothing like a dress's waist and bodice.
+    // Worn on a dress form, as a shop shows a cloak: it falls from the form's shoulders, open in
+    // front, so its neck, shoulders and clasp tell it from a skirt.
     const CapeCut& c = pick(capes, item);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const Points shell = {{-16, 0},   {-44, -10}, {-80, -60},  {-116, -128}, {-72, -148}, {-24, -156},
-                          {24, -156}, {72, -148}, {116, -128}, {80, -60},    {44, -10},   {16, 0}};
-    spline(cr, shell);
-    fillSoftGradient(cr, c.main, -156, 0, 3);
-    spline(cr, {{0, -6}, {-12, -60}, {-32, -150}, {32, -150}, {12, -60}});
-    draw::fillVertical(cr, draw::darker(c.lining, 0.15), c.lining, -150, 0);
-    draw::outline(cr, 2.4);
-    draw::setColor(cr, draw::darker(c.main, 0.35), 0.6);
-    cairo_set_line_width(cr, 2.4);
-    for (int side : {1, -1}) {
-        for (double f : {0.45, 0.8}) {
-            cairo_move_to(cr, side * (20 + f * 20), -16);
-            cairo_curve_to(cr, side * (30 + f * 40), -60, side * (40 + f * 50), -110, side * (40 + f * 64),
-                           -140);
-        }
-    }
-    cairo_stroke(cr);
-    if (c.ermine) {
-        for (double x = -112; x <= 112; x += 7) {
-            const double y = -128 - 26 * std::cos(x / 116 * pi / 2);
-            draw::ellipse(cr, x, y + 2, 8, 8);
-        }
-        draw::setColor(cr, palette::white);
-        cairo_fill_preserve(cr);
-        draw::outline(cr, 1.2, palette::outlineLight);
-        for (double x = -96; x <= 96; x += 32) {
-            dotsOfErmine(cr, x, -128 - 26 * std::cos(x / 116 * pi / 2) + 2);
-        }
-    }
-    // The stand-up collar behind the clasp.
-    spline(cr, {{-34, -6}, {-44, 16}, {-18, 24}, {0, 10}, {18, 24}, {44, 16}, {34, -6}});
-    draw::fillShaded(cr, c.ermine ? palette::white : draw::lighter(c.main, 0.25), -6, 24, 2.4);
-    capeClasp(cr, c, 0, 0, 1.6);
+    const double cx = centreX;
+    // Drawn wider than worn, so that the tile shows the cloak and not a thin stripe.
+    cairo_save(cr);
+    cairo_translate(cr, cx, 0);
+    cairo_scale(cr, 1.5, 1);
+    cairo_translate(cr, -cx, 0);
+    // Seen from the front on the form, its outside shows, in its own colour.
+    capeBack(cr, item, false);
+    spline(cr, mirrored(cx, {{0, 800},
+                             {10, 796},
+                             {11, 764},
+                             {26, 750},
+                             {50, 740},
+                             {46, 700},
+                             {34, 650},
+                             {waistHalf, waistY},
+                             {36, 600},
+                             {40, 570},
+                             {0, 560}}));
+    fillSoft(cr, rgb(0xf3e6dc), line, 6, 0.2);
+    draw::ellipse(cr, cx, 802, 9, 5);
+    draw::fillFlat(cr, rgb(0xd8b89a), 1.4);
+    cairo_rectangle(cr, cx - 4, c.hemY + 20, 8, 560 - c.hemY - 20);
+    draw::fillFlat(cr, rgb(0xd8b89a), 1.4);
+    drawCapeFront(cr, item);
+    cairo_restore(cr);
 }
 
 // ---- crowns --------------------------------------------------------------------------------
@@ -707,7 +728,7 @@ const std::array<EarringCut, 16> earrings = {{
     {Drop::Tear, rgb(0x4a6ee8), silverMetal},
 }};
 
-void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
+void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y, bool sparkles = true) {
     auto hook = [&](double length) {
         draw::setColor(cr, draw::darker(e.metal, 0.2));
         cairo_set_line_width(cr, 1.6);
@@ -719,7 +740,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
     switch (e.drop) {
     case Drop::Stud:
         gem(cr, x, y, 5.5, e.colour);
-        draw::sparkle(cr, x + 6, y + 6, 9);
+        if (sparkles)
+            draw::sparkle(cr, x + 6, y + 6, 9);
         break;
     case Drop::Hoop:
         draw::ellipse(cr, x, y - 12, 11, 13);
@@ -747,7 +769,8 @@ void oneEarring(cairo_t* cr, const EarringCut& e, double x, double y) {
         hook(10);
         draw::star(cr, x, y - 19, 10, 4.4);
         draw::fillShaded(cr, e.colour, y - 29, y - 9, 1.2);
-        draw::sparkle(cr, x + 8, y - 10, 8);
+        if (sparkles)
+            draw::sparkle(cr, x + 8, y - 10, 8);
         break;
     case Drop::Chandelier:
         hook(6);
@@ -810,6 +833,10 @@ void drawEarrings(cairo_t* cr, int item) {
     for (int side : {1, -1})
         // Hung from the lobe itself, tucked against the head.
         oneEarring(cr, e, headX + side * 43, earY + 2);
+}
+
+void drawEarringShape(cairo_t* cr, int item) {
+    oneEarring(cr, pick(earrings, item), headX + 43, earY + 2, false);
 }
 
 // ---- necklaces -----------------------------------------------------------------------------
@@ -924,165 +951,190 @@ void drawNecklace(cairo_t* cr, int item) {
 
 // ---- collars -------------------------------------------------------------------------------
 
+// A collar stands up behind her neck (it lies behind the body), so each is drawn as a collar
+// seen there: a queen's two stiff wings, pointed wings, lace wings, a ruffle or a fur ring round
+// the neck. Smooth panels with a piped edge, not ribs fanning out, so none reads as a shell.
 namespace {
-enum class CollarShape { Lace, Ruff, Petals, Points, Feathers };
+enum class CollarShape { Queen, Pointed, Lace, Ruffle, Fur };
 struct CollarCut {
     CollarShape shape;
     Rgb colour;
     Rgb edge;
 };
 const std::array<CollarCut, 10> collars = {{
-    {CollarShape::Lace, rgb(0xfff8f0), rgb(0xffc83c)},
-    {CollarShape::Ruff, rgb(0xffffff), rgb(0xff8fb8)},
-    {CollarShape::Petals, rgb(0xff9cc8), rgb(0xe8508a)},
-    {CollarShape::Points, rgb(0x9a66d8), rgb(0xffd84a)},
-    {CollarShape::Feathers, rgb(0x8ccfff), rgb(0xffffff)},
-    {CollarShape::Lace, rgb(0xc8a0f0), rgb(0xffffff)},
-    {CollarShape::Points, rgb(0xd8304a), rgb(0xffc83c)},
-    {CollarShape::Petals, rgb(0xfff08a), rgb(0xff8a30)},
-    {CollarShape::Ruff, rgb(0xb8ecff), rgb(0x4a9ee8)},
-    {CollarShape::Feathers, rgb(0xffb0d0), rgb(0xffffff)},
+    {CollarShape::Queen, rgb(0xfffaf4), rgb(0xffc83c)},
+    {CollarShape::Ruffle, rgb(0xffffff), rgb(0xff8fb8)},
+    {CollarShape::Lace, rgb(0xff9cc8), rgb(0xffffff)},
+    {CollarShape::Pointed, rgb(0x9a66d8), rgb(0xffd84a)},
+    {CollarShape::Fur, rgb(0xffffff), rgb(0x8ccfff)},
+    {CollarShape::Queen, rgb(0xc8a0f0), rgb(0xffffff)},
+    {CollarShape::Pointed, rgb(0xd8304a), rgb(0xffc83c)},
+    {CollarShape::Lace, rgb(0xfff08a), rgb(0xff8a30)},
+    {CollarShape::Ruffle, rgb(0xb8ecff), rgb(0x4a9ee8)},
+    {CollarShape::Fur, rgb(0xffb0d0), rgb(0xffffff)},
 }};
+
+constexpr double collarBaseY = 744;
+constexpr double collarIconBottom = 716; // where the collar icons cut her off
+
+// A stand-up collar in one piece: from the right shoulder up behind the neck to a peak beside
+// each side of the head, dipping a little at the back, and down to the left shoulder.
+Points standUp(bool pointed) {
+    return pointed
+               ? mirrored(
+                     centreX,
+                     {{0, 818}, {34, 830}, {100, 850}, {84, 800}, {66, 758}, {46, 740}, {12, 746}, {0, 748}})
+               : mirrored(centreX, {{0, 818},
+                                    {30, 834},
+                                    {62, 846},
+                                    {84, 830},
+                                    {88, 792},
+                                    {70, 756},
+                                    {46, 740},
+                                    {12, 746},
+                                    {0, 748}});
+}
+
+void stiffCollar(cairo_t* cr, const CollarCut& c) {
+    const bool pointed = c.shape == CollarShape::Pointed;
+    const Points outer = standUp(pointed);
+    auto path = [&](const Points& p) {
+        if (pointed) {
+            // Straight edges meeting in sharp tips.
+            cairo_move_to(cr, p[0].first, p[0].second);
+            for (size_t i = 1; i < p.size(); ++i)
+                cairo_line_to(cr, p[i].first, p[i].second);
+            cairo_close_path(cr);
+        } else {
+            spline(cr, p);
+        }
+    };
+    path(outer);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    draw::fillVertical(cr, draw::darker(c.colour, 0.12), draw::lighter(c.colour, 0.15), collarBaseY, 850);
+    // The lining: the collar's inner face, a shade apart, inside a margin of the edge.
+    cairo_save(cr);
+    cairo_clip(cr);
+    Points inner = outer;
+    const double ay = 752;
+    for (auto& [x, y] : inner) {
+        x = centreX + (x - centreX) * 0.8;
+        y = ay + (y - ay) * 0.8;
+    }
+    path(inner);
+    draw::setColor(cr, draw::mix(c.colour, c.edge, 0.25), 0.8);
+    cairo_fill(cr);
+    if (c.shape == CollarShape::Lace) {
+        // Rows of little lace holes.
+        for (double y = 770; y < 836; y += 12) {
+            for (double x = -80; x <= 80; x += 12)
+                draw::ellipse(cr, centreX + x + (int(y) / 12 % 2) * 6, y, 2.4, 2.4);
+        }
+        draw::setColor(cr, palette::white, 0.85);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, shape);
+    cairo_path_destroy(shape);
+    cairo_set_line_width(cr, 5);
+    draw::setColor(cr, c.edge);
+    cairo_stroke_preserve(cr);
+    draw::outline(cr, 1.6);
+    if (c.shape == CollarShape::Lace) {
+        // A scalloped lace rim along the upper edge.
+        for (size_t i = 0; i + 1 < outer.size(); ++i) {
+            if (outer[i].second < 790 || outer[i + 1].second < 790)
+                continue;
+            for (double t = 0; t < 1; t += 0.25) {
+                const double x = outer[i].first + (outer[i + 1].first - outer[i].first) * t;
+                const double y = outer[i].second + (outer[i + 1].second - outer[i].second) * t;
+                draw::ellipse(cr, x, y, 4.5, 4.5);
+                draw::fillFlat(cr, c.edge, 1);
+            }
+        }
+    }
+    for (int side : {1, -1}) {
+        if (pointed)
+            bead(cr, centreX + side * 100, 850, 4, c.edge, 0.8);
+        else
+            gem(cr, centreX + side * 30, 758, 4.5, c.edge);
+    }
+}
+
+// A ring round the neck: `puff` draws one of its puffs at a point of the ring.
+template <typename Puff> void ring(cairo_t* cr, double rx, double ry, int count, Puff puff) {
+    // From the ends in towards the back, so the puffs behind the neck lie under the others.
+    for (int k = 0; k < count; ++k) {
+        const int m = k % 2 == 0 ? k / 2 : count - 1 - k / 2;
+        const double a = pi * (0.02 + 0.96 * m / (count - 1));
+        puff(centreX + rx * std::cos(a), collarBaseY + 8 + ry * std::sin(a), m);
+    }
+}
 } // namespace
 
 void drawCollar(cairo_t* cr, int item) {
     const CollarCut& c = pick(collars, item);
-    const double cx = centreX;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (c.shape) {
+    case CollarShape::Queen:
+    case CollarShape::Pointed:
     case CollarShape::Lace:
-    case CollarShape::Points: {
-        const bool points = c.shape == CollarShape::Points;
-        // a fan standing up behind the neck, from shoulder to shoulder
-        cairo_move_to(cr, cx - 52, 738);
-        const int n = points ? 7 : 12;
-        for (int i = 0; i <= n; ++i) {
-            const double a = pi * (0.92 - 0.84 * i / n);
-            const double x = cx + 72 * std::cos(a), y = 742 + 92 * std::sin(a);
-            if (points) {
-                cairo_line_to(cr, x, y);
-                if (i < n) {
-                    const double b = pi * (0.92 - 0.84 * (i + 0.5) / n);
-                    cairo_line_to(cr, cx + 58 * std::cos(b), 742 + 74 * std::sin(b));
-                }
-            } else {
-                const double b = pi * (0.92 - 0.84 * (i + 0.5) / n);
-                if (i == 0)
-                    cairo_line_to(cr, x, y);
-                if (i < n) {
-                    cairo_curve_to(cr, cx + 82 * std::cos(b), 742 + 106 * std::sin(b), cx + 82 * std::cos(b),
-                                   742 + 106 * std::sin(b),
-                                   cx + 72 * std::cos(pi * (0.92 - 0.84 * (i + 1) / n)),
-                                   742 + 92 * std::sin(pi * (0.92 - 0.84 * (i + 1) / n)));
-                }
+        stiffCollar(cr, c);
+        break;
+    case CollarShape::Ruffle:
+        // Two rows of gathered frills, the outer one edged.
+        ring(cr, 64, 34, 13, [&](double x, double y, int) {
+            draw::ellipse(cr, x, y, 13, 11);
+            draw::fillShaded(cr, c.colour, y - 11, y + 11, 1.5);
+            cairo_arc(cr, x, y, 9, pi * 0.15, pi * 0.85);
+            draw::setColor(cr, c.edge);
+            cairo_set_line_width(cr, 2.4);
+            cairo_stroke(cr);
+        });
+        ring(cr, 42, 22, 9, [&](double x, double y, int) {
+            draw::ellipse(cr, x, y, 11, 9);
+            draw::fillShaded(cr, draw::lighter(c.colour, 0.2), y - 9, y + 9, 1.3);
+        });
+        break;
+    case CollarShape::Fur:
+        // Soft fluffy tufts, with a few dark dots like ermine.
+        ring(cr, 58, 30, 15, [&](double x, double y, int m) {
+            draw::ellipse(cr, x, y, 15, 13);
+            draw::fillShaded(cr, m % 2 ? c.colour : draw::mix(c.colour, c.edge, 0.25), y - 13, y + 13, 1.2);
+            for (int f = 0; f < 3; ++f) {
+                const double a = pi * (0.3 + 0.2 * f);
+                cairo_move_to(cr, x + 8 * std::cos(a), y + 8 * std::sin(a));
+                cairo_line_to(cr, x + 13 * std::cos(a), y + 12 * std::sin(a));
             }
-        }
-        cairo_line_to(cr, cx + 52, 738);
-        cairo_close_path(cr);
-        cairo_path_t* path = cairo_copy_path(cr);
-        draw::fillVertical(cr, draw::darker(c.colour, 0.15), draw::lighter(c.colour, 0.2), 740, 840);
-        cairo_save(cr);
-        cairo_clip(cr);
-        // ribs of the fan
-        draw::setColor(cr, c.edge, 0.85);
-        cairo_set_line_width(cr, 2);
-        for (int i = 0; i <= 10; ++i) {
-            const double a = pi * (0.9 - 0.8 * i / 10);
-            cairo_move_to(cr, cx, 742);
-            cairo_line_to(cr, cx + 90 * std::cos(a), 742 + 110 * std::sin(a));
-        }
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        cairo_append_path(cr, path);
-        cairo_path_destroy(path);
-        cairo_set_line_width(cr, 5);
-        draw::setColor(cr, c.edge);
-        cairo_stroke_preserve(cr);
-        draw::outline(cr, 1.6);
-        if (points) {
-            for (int i = 0; i <= 7; ++i) {
-                const double a = pi * (0.92 - 0.84 * i / 7);
-                bead(cr, cx + 72 * std::cos(a), 742 + 92 * std::sin(a), 3, c.edge, 0.6);
-            }
-        }
+            draw::setColor(cr, palette::outlineLight, 0.6);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+        });
         break;
     }
-    case CollarShape::Ruff: {
-        // A pleated ruff: one frilled band standing behind the neck, scalloped along its rim,
-        // its pleats fanning out from the neck.
-        const int n = 14;
-        auto at = [&](double r, double a) {
-            return std::pair{cx + r * std::cos(a) * 1.15, 746 + r * 0.7 * std::sin(a)};
-        };
-        const auto [x0, y0] = at(30, pi);
-        cairo_move_to(cr, x0, y0);
-        for (int i = 0; i < n; ++i) {
-            const double a0 = pi * (1.0 - double(i) / n), a1 = pi * (1.0 - double(i + 1) / n);
-            const auto [ax, ay] = at(60, a0);
-            const auto [mx, my] = at(72, (a0 + a1) / 2);
-            const auto [bx, by] = at(60, a1);
-            if (i == 0)
-                cairo_line_to(cr, ax, ay);
-            cairo_curve_to(cr, mx, my, mx, my, bx, by);
-        }
-        for (int i = n; i >= 0; --i) {
-            const auto [x, y] = at(30, pi * (1.0 - double(i) / n));
-            cairo_line_to(cr, x, y);
-        }
-        cairo_close_path(cr);
-        cairo_path_t* path = cairo_copy_path(cr);
-        draw::fillVertical(cr, draw::darker(c.colour, 0.12), draw::lighter(c.colour, 0.1), 740, 800);
-        cairo_save(cr);
-        cairo_clip(cr);
-        draw::setColor(cr, c.edge, 0.9);
-        cairo_set_line_width(cr, 2.2);
-        for (int i = 0; i <= n; ++i) {
-            const double a = pi * (1.0 - double(i) / n);
-            const auto [ix, iy] = at(30, a);
-            const auto [ox, oy] = at(64, a);
-            cairo_move_to(cr, ix, iy);
-            cairo_line_to(cr, ox, oy);
-        }
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        cairo_append_path(cr, path);
-        cairo_path_destroy(path);
-        cairo_set_line_width(cr, 4);
-        draw::setColor(cr, c.edge);
-        cairo_stroke_preserve(cr);
-        draw::outline(cr, 1.6);
-        break;
-    }
-    case CollarShape::Petals: {
-        for (int i = 0; i <= 8; ++i) {
-            const double a = pi * (0.95 - 0.9 * i / 8);
-            const double x = cx + 50 * std::cos(a), y = 752 + 48 * std::sin(a);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_rotate(cr, a - pi / 2);
-            draw::ellipse(cr, 0, 8, 14, 26);
-            cairo_restore(cr);
-            draw::fillShaded(cr, i % 2 ? c.colour : draw::mix(c.colour, c.edge, 0.35), y - 20, y + 30, 1.6);
-        }
-        break;
-    }
-    case CollarShape::Feathers: {
-        for (int i = 0; i <= 10; ++i) {
-            const double a = pi * (0.95 - 0.9 * i / 10);
-            const double x = cx + 44 * std::cos(a), y = 750 + 40 * std::sin(a);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_rotate(cr, a - pi / 2);
-            cairo_move_to(cr, 0, -6);
-            cairo_curve_to(cr, 14, 10, 10, 34, 0, 46);
-            cairo_curve_to(cr, -10, 34, -14, 10, 0, -6);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-            draw::fillShaded(cr, i % 2 ? c.colour : c.edge, y - 10, y + 46, 1.4);
-        }
-        break;
-    }
-    }
+}
+
+void drawCollarIconMeasure(cairo_t* cr, int item) {
+    drawCollar(cr, item);
+    drawHairFront(cr, 3, 2);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, collarIconBottom, 1000, 300);
+    cairo_clip(cr);
+    drawBody(cr, 1);
+    cairo_restore(cr);
+}
+
+void drawCollarIcon(cairo_t* cr, int item) {
+    // Worn, round a girl's neck and framing her head: a collar seen alone looks like a bow.
+    drawCollar(cr, item);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, collarIconBottom, 1000, 300);
+    cairo_clip(cr);
+    drawBody(cr, 1);
+    cairo_restore(cr);
+    drawHead(cr, 1);
+    drawHairFront(cr, 3, 2);
 }
 
 // ---- gloves --------------------------------------------------------------------------------
@@ -1477,15 +1529,58 @@ const std::array<StaffCut, 10> staffs = {{
     {Topper::Wings, rgb(0xffffff), goldMetal},
     {Topper::Rainbow, rgb(0xff8a70), rgb(0x8ccfff)},
 }};
-constexpr double staffX = centreX + handX + 1;
-constexpr double staffTop = 748;
+// A short wand held up in her right hand and tilted out, so that its topper stands beside her
+// arm, below the longest hair of every style and clear of her skirt.
+constexpr double gripX = centreX + handX - 3, gripY = 452;    // the shaft's lower end
+constexpr double topX = centreX + handX + 27, topY = 584;     // the topper's middle
+constexpr double shaftEndX = topX - 6, shaftEndY = topY - 26; // where the shaft meets the topper
+
+void shaft(cairo_t* cr, const StaffCut& s) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, gripX, gripY);
+    cairo_line_to(cr, shaftEndX, shaftEndY);
+    draw::setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 11);
+    cairo_stroke_preserve(cr);
+    draw::setColor(cr, s.shaft);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    // a glint along its length
+    cairo_move_to(cr, gripX - 1.6, gripY + 4);
+    cairo_line_to(cr, shaftEndX - 1.6, shaftEndY - 4);
+    draw::setColor(cr, palette::white, 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // a spiral ribbon round the shaft
+    const double dx = shaftEndX - gripX, dy = shaftEndY - gripY;
+    for (double t = 0.12; t < 0.92; t += 0.16) {
+        const double x = gripX + dx * t, y = gripY + dy * t;
+        cairo_move_to(cr, x - 4, y - 3);
+        cairo_line_to(cr, x + 4, y + 4);
+    }
+    draw::setColor(cr, s.colour.r > 0.95 && s.colour.g > 0.95 ? palette::pink : s.colour, 0.9);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+    bead(cr, gripX, gripY, 6, s.colour, 1.2);
+    // a little bow where the topper sits
+    const double bx = shaftEndX - dx * 0.05, by = shaftEndY - dy * 0.05;
+    for (int side : {1, -1}) {
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx + side * 12, by + 9, bx + side * 14, by - 7, bx, by);
+        cairo_close_path(cr);
+        draw::fillShaded(cr, palette::pink, by - 8, by + 8, 1.2);
+    }
+    draw::ellipse(cr, bx, by, 3, 3);
+    draw::fillFlat(cr, palette::pinkDeep, 1);
+}
 } // namespace
 
 void drawStaff(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
-    const double x = staffX, y = staffTop + 14;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The shaft lies in the back piece, behind the hand, so that the hand closes over it.
+    // Held in front of the hand: the whole wand shows.
+    shaft(cr, s);
+    const double x = topX, y = topY - 8;
     switch (s.topper) {
     case Topper::Star:
         draw::star(cr, x, y + 6, 30, 13);
@@ -1605,37 +1700,11 @@ void drawStaff(cairo_t* cr, int item) {
 
 void drawStaffBack(cairo_t* cr, int item) {
     const StaffCut& s = pick(staffs, item);
-    const double x = staffX, y = staffTop + 22;
-    // a glow behind the topper and two ribbons fluttering behind the shaft
-    draw::softShadow(cr, x, y, 48, 48, 0.55, draw::lighter(s.colour, 0.3));
-    for (int side : {1, -1}) {
-        cairo_move_to(cr, x, staffTop - 8);
-        cairo_curve_to(cr, x + side * 30, staffTop - 40, x - side * 10, staffTop - 80, x + side * 24,
-                       staffTop - 130);
-        cairo_line_to(cr, x + side * 32, staffTop - 122);
-        cairo_curve_to(cr, x + side * 2, staffTop - 80, x + side * 40, staffTop - 40, x + side * 4,
-                       staffTop - 6);
-        cairo_close_path(cr);
-        draw::fillShaded(cr, side > 0 ? s.shaft : s.colour, staffTop - 130, staffTop, 1.6);
+    // The topper's glow and a few twinkles, behind her arm.
+    draw::softShadow(cr, topX, topY, 44, 44, 0.55, draw::lighter(s.colour, 0.3));
+    for (int k = 0; k < 3; ++k) {
+        draw::sparkle(cr, topX + (k == 1 ? -30 : 34), topY + (k == 0 ? 24 : k == 1 ? 30 : -26), 10 + k * 2);
     }
-    for (int k = 0; k < 4; ++k) {
-        draw::sparkle(cr, x + (k % 2 ? 38 : -36), y + (k < 2 ? 26 : -22), 10 + k * 2);
-    }
-    // The shaft with a spiral ribbon and a grip where the hand holds it: behind the body, so the
-    // hand, drawn over it, grips it.
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_rectangle(cr, x - 4, 300, 8, staffTop - 300);
-    metalFill(cr, s.shaft, 300, staffTop);
-    draw::setColor(cr, palette::white, 0.7);
-    cairo_set_line_width(cr, 2);
-    for (double yy = 310; yy < staffTop - 10; yy += 18) {
-        cairo_move_to(cr, x - 4, yy);
-        cairo_line_to(cr, x + 4, yy + 8);
-    }
-    cairo_stroke(cr);
-    bead(cr, x, 300, 6, s.colour, 1.2);
-    cairo_rectangle(cr, x - 6, 476, 12, 38);
-    metalFill(cr, goldMetal, 476, 514);
 }
 
 } // namespace art::body

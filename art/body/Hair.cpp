@@ -113,7 +113,7 @@ void lock(cairo_t* cr, int side, double bottom, double width, Rgb colour) {
 // Ringlets: springy spiral locks, each one continuous tube wound in turns, side by side from the
 // temple out past the back hair, so none of it shows beside them.
 void curls(cairo_t* cr, int side, double bottom, Rgb colour) {
-    const double offsets[] = {headRx + 44, headRx + 26, headRx + 10};
+    const double offsets[] = {headRx + 38, headRx + 22, headRx + 7};
     for (size_t k = 0; k < std::size(offsets); ++k) {
         const double x0 = cx + side * offsets[k];
         const double top = 830 - double(k) * 12, end = bottom - 10 + double(k) * 8;
@@ -180,14 +180,14 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
             auto X = [&](double dx) { return cx + side * dx; };
             hairFill(cr,
                      {{X(46), 868},
-                      {X(72), 872},
-                      {X(92), 846},
-                      {X(98), 800},
-                      {X(90), 748},
-                      {X(100), 706},
-                      {X(84), 690},
-                      {X(76), 730},
-                      {X(70), 790},
+                      {X(70), 872},
+                      {X(88), 846},
+                      {X(93), 800},
+                      {X(86), 748},
+                      {X(95), 706},
+                      {X(80), 690},
+                      {X(72), 730},
+                      {X(67), 790},
                       {X(52), 836}},
                      c, 690, 872, false);
             scrunchie(cr, X(58), 862, 10, side > 0 ? rgb(0xff5a8a) : rgb(0xff5a8a));
@@ -269,8 +269,8 @@ void drawHairFront(cairo_t* cr, int style, int colour) {
 }
 
 void drawHairBack(cairo_t* cr, int style, int colour) {
-    // Behind the figure the hair is in shade: one darker tone reads as depth under every colour.
-    const Rgb c = draw::darker(hairColour(colour), 0.42);
+    // Behind the figure the hair is a little in shade, but still plainly the front's colour.
+    const Rgb c = draw::darker(hairColour(colour), 0.16);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // The crown stays under every front cap, so the back piece never rims the top of the head.
     const Points skull = {{cx - 52, 800}, {cx - 54, 860}, {cx - 30, 886}, {cx, 892},
@@ -300,13 +300,13 @@ void drawHairBack(cairo_t* cr, int style, int colour) {
         hairFill(cr, skull, c, 780, 908, false);
         hairFill(cr,
                  {{cx + 30, 904},
-                  {cx + 62, 900},
-                  {cx + 84, 850},
-                  {cx + 90, 760},
-                  {cx + 100, 680},
-                  {cx + 86, 650},
-                  {cx + 74, 700},
-                  {cx + 66, 780},
+                  {cx + 60, 900},
+                  {cx + 80, 850},
+                  {cx + 86, 760},
+                  {cx + 94, 680},
+                  {cx + 82, 650},
+                  {cx + 70, 700},
+                  {cx + 64, 780},
                   {cx + 50, 850}},
                  c, 650, 904, false);
         break;
@@ -331,19 +331,19 @@ void drawHairBack(cairo_t* cr, int style, int colour) {
                   {cx, 902},
                   {cx + 36, 896},
                   {cx + 64, 860},
-                  {cx + 84, 760},
-                  {cx + 90, 660},
+                  {cx + 80, 760},
+                  {cx + 86, 660},
                   {cx + 70, 620},
                   {cx + 40, 636},
                   {cx, 626},
                   {cx - 40, 636},
                   {cx - 70, 620},
-                  {cx - 90, 660},
-                  {cx - 84, 760}},
+                  {cx - 86, 660},
+                  {cx - 80, 760}},
                  c, 620, 922, false);
         for (double y = 640; y < 800; y += 40) {
             for (int side : {1, -1}) {
-                draw::ellipse(cr, cx + side * 80, y, 12, 12);
+                draw::ellipse(cr, cx + side * 76, y, 12, 12);
                 draw::fillShaded(cr, c, y - 12, y + 12, line);
             }
         }

@@ -10,34 +10,13 @@
 
 namespace art::body {
 
-void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
-              const std::function<void(cairo_t*)>& measure) {
-    // Drawn once into a recording to measure what it covers, then drawn again fitted: vector all
-    // the way, so small items stay crisp when they are blown up.
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* rc = cairo_create(recording);
-    cairo_scale(rc, 1, -1);
-    (measure ? measure : paint)(rc);
-    cairo_destroy(rc);
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-    cairo_surface_destroy(recording);
-
-    Canvas canvas(iconSize, iconSize, false);
-    cairo_t* cr = canvas.cr();
-    constexpr double room = iconSize - 14;
-    if (w > 0 && h > 0) {
-        const double scale = std::min(room / w, room / h);
-        cairo_translate(cr, iconSize / 2.0, iconSize / 2.0);
-        cairo_scale(cr, scale, scale);
-        cairo_translate(cr, -(x + w / 2), -(y + h / 2));
-        cairo_scale(cr, 1, -1);
-        paint(cr);
-    }
-    canvas.savePng(file);
-}
-
 namespace {
+
+constexpr double tileCentre = iconSize / 2.0;
+constexpr double tileRadius = 56;
+// What an item's ink is fitted into: about three quarters of the tile's width.
+constexpr double itemRoom = 1.5 * tileRadius * 0.98;
+
 // Ink extents of what `paint` draws in model points, y up, as the icon sees them.
 void inkExtents(const std::function<void(cairo_t*)>& paint, double& x, double& y, double& w, double& h) {
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
@@ -48,22 +27,37 @@ void inkExtents(const std::function<void(cairo_t*)>& paint, double& x, double& y
     cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
     cairo_surface_destroy(recording);
 }
+
+// The round tile the item lies on, as the makeup shades lie on theirs: a soft shadow, a cream
+// face and a pink rim, so that every item reads as one button of the grid.
+void tile(cairo_t* cr) {
+    draw::softShadow(cr, tileCentre, tileCentre + 4, 60, 58, 0.25);
+    cairo_arc(cr, tileCentre, tileCentre, tileRadius, 0, 2 * pi);
+    draw::fillVertical(cr, palette::cream, palette::pinkLight, tileCentre - tileRadius,
+                       tileCentre + tileRadius);
+    cairo_new_path(cr);
+    cairo_arc(cr, tileCentre, tileCentre, tileRadius, 0, 2 * pi);
+    draw::setColor(cr, palette::pink);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    draw::outline(cr, 2.5);
+}
+
 } // namespace
 
-void saveIconAtOneScale(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
-                        const std::function<void(cairo_t*)>& largest,
-                        const std::function<void(cairo_t*)>& measure, double rim) {
-    double lx = 0, ly = 0, lw = 0, lh = 0, x = 0, y = 0, w = 0, h = 0;
-    inkExtents(largest, lx, ly, lw, lh);
+void saveIcon(const std::filesystem::path& file, const std::function<void(cairo_t*)>& paint,
+              const std::function<void(cairo_t*)>& measure, double rim) {
+    // Drawn once into a recording to measure what it covers, then drawn again fitted: vector all
+    // the way, so small items stay crisp when they are blown up.
+    double x = 0, y = 0, w = 0, h = 0;
     inkExtents(measure ? measure : paint, x, y, w, h);
     Canvas canvas(iconSize, iconSize, false);
     cairo_t* cr = canvas.cr();
-    constexpr double room = iconSize - 14;
-    if (lh > 0 && w > 0 && h > 0) {
-        // The set's scale is the one its tallest piece fits at; a wide piece is never cut.
-        const double scale = std::min({room / lh, room / w, room / h});
+    tile(cr);
+    if (w > 0 && h > 0) {
+        const double scale = std::min(itemRoom / w, itemRoom / h);
         cairo_save(cr);
-        cairo_translate(cr, iconSize / 2.0, iconSize / 2.0);
+        cairo_translate(cr, tileCentre, tileCentre);
         cairo_scale(cr, scale, scale);
         cairo_translate(cr, -(x + w / 2), -(y + h / 2));
         cairo_scale(cr, 1, -1);
@@ -72,7 +66,7 @@ void saveIconAtOneScale(const std::filesystem::path& file, const std::function<v
             paint(cr);
             cairo_pattern_t* ink = cairo_pop_group(cr);
             // A firm rim around the whole piece, a device pixel or two wide, so that pale
-            // colours hold their shape on the pop-up's white.
+            // colours hold their shape on the tile's cream.
             for (int k = 0; k < 8; ++k) {
                 const double a = k * pi / 4;
                 cairo_save(cr);
@@ -121,19 +115,7 @@ void saveHairIcon(const std::filesystem::path& file, int style, int colour) {
         drawHairFront(cr, style, c);
         drop(cr);
     };
-    // Every style at the one scale that fits the fullest of them, so that the heads match.
-    auto all = [=](cairo_t* cr) {
-        for (int s = 1; s <= 6; ++s) {
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 700, 800, 400);
-            cairo_clip(cr);
-            drawHairBack(cr, s, c);
-            cairo_restore(cr);
-            drawHairFront(cr, s, c);
-        }
-        drop(cr);
-    };
-    saveIconAtOneScale(
+    saveIcon(
         file,
         [=](cairo_t* cr) {
             backHair(cr);
@@ -141,7 +123,7 @@ void saveHairIcon(const std::filesystem::path& file, int style, int colour) {
             drawHairFront(cr, style, c);
             drop(cr);
         },
-        all, measure);
+        measure);
 }
 
 namespace {
@@ -159,25 +141,35 @@ void drawEarringIcon(cairo_t* cr, int item) {
 }
 
 void saveGloveIcon(const std::filesystem::path& file, int item) {
-    // All gloves at the scale of the longest, a little tilted like a waving hand.
+    // A little tilted, like a waving hand.
     auto tilted = [](cairo_t* cr, int k) {
         cairo_save(cr);
         cairo_rotate(cr, -0.35);
         drawGloveIcon(cr, k);
         cairo_restore(cr);
     };
-    saveIconAtOneScale(
-        file, [=](cairo_t* cr) { tilted(cr, item); }, [=](cairo_t* cr) { tilted(cr, 1); });
+    saveIcon(file, [=](cairo_t* cr) { tilted(cr, item); });
 }
 
 void drawStaffIcon(cairo_t* cr, int item) {
-    // The topper is what tells staffs apart: the icon shows the upper part of the shaft.
+    // The whole wand, from its handle to its topper, laid across the tile.
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 640, 1000, 400);
-    cairo_clip(cr);
+    cairo_rotate(cr, -0.45);
     drawStaffBack(cr, item);
     drawStaff(cr, item);
     cairo_restore(cr);
+}
+
+void saveStaffIcon(const std::filesystem::path& file, int item) {
+    // Fitted by the wand itself, not by its faint glow.
+    saveIcon(
+        file, [=](cairo_t* cr) { drawStaffIcon(cr, item); },
+        [=](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_rotate(cr, -0.45);
+            drawStaff(cr, item);
+            cairo_restore(cr);
+        });
 }
 
 } // namespace art::body

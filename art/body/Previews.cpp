@@ -89,7 +89,7 @@ void composite(const std::filesystem::path& root, const std::filesystem::path& f
                const std::filesystem::path& out, int character, const art::body::Outfit& o,
                const std::string& name) {
     std::vector<Layer> layers = {
-        {"dress/hair/" + n(o.hairStyle) + "/1-1.png", -10},
+        {"dress/hair/" + n(o.hairStyle) + "/" + n(o.hairColour) + "-1.png", -10},
         {"dress/model/" + n(character) + ".png", 1},
         {"dress/model/" + n(character) + "h.png", 1},
         {"dress/hair/" + n(o.hairStyle) + "/" + n(o.hairColour) + ".png", 139},
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(previews);
         composite(out, faces, previews, 1, {1, 1, 1, 0, 17, 2, 2, 0, 0, 1, 0}, "girl1-gown");
         composite(out, faces, previews, 2, {2, 2, 3, 2, 6, 5, 3, 3, 0, 8, 1}, "girl2-cape");
-        composite(out, faces, previews, 3, {1, 4, 9, 0, 8, 6, 1, 0, 1, 7, 0}, "girl3-white");
+        composite(out, faces, previews, 3, {1, 4, 9, 0, 8, 6, 1, 0, 1, 7, 0}, "girl3-ruby");
         composite(out, faces, previews, 1, {5, 3, 2, 0, 0, 4, 4, 1, 2, 2, 3}, "girl1-curls");
         composite(out, faces, previews, 2, {3, 1, 11, 0, 3, 9, 6, 0, 0, 5, 2}, "girl2-bob");
         composite(out, faces, previews, 3, {6, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "girl3-underwear");

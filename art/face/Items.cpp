@@ -102,7 +102,7 @@ constexpr std::array<Rgb, eyeLineCount> liners{
 constexpr std::array<Rgb, lashCount> lashColors{
     rgb(0x2a1c24), rgb(0x5a3222), rgb(0x2a4ab8), rgb(0x7a3ab8), rgb(0xe8508a), rgb(0x1e8a6a),
     rgb(0x2a1c24), rgb(0x4a9ee8), rgb(0x9a66d8), rgb(0xd8902a), rgb(0x2a1c24), rgb(0x8a3a5a),
-    rgb(0x3ab8a0), rgb(0xff6ab0), rgb(0x2a1c24), rgb(0x3a2a8a), rgb(0xc83a3a), rgb(0x6a3a22),
+    rgb(0x3ab8a0), rgb(0x8ac83a), rgb(0x2a1c24), rgb(0x1e6a9a), rgb(0xc83a3a), rgb(0xc0642a),
     rgb(0x2a1c24), rgb(0x5ac8e8), rgb(0xb84ad8), rgb(0xe0a020), rgb(0x2a1c24)};
 
 constexpr std::array<Rgb, blusherCount> blushes{rgb(0xff8fb8), rgb(0xff8a70), rgb(0xffa08a), rgb(0xf06a8a),
@@ -346,18 +346,35 @@ Rgb lashColor(int k) {
     return lashColors[wrap(k, lashCount)];
 }
 
+// A point of the left eye's lower lid, t = 0 at the inner corner to 1 at the outer corner.
+pl::Point lowerLid(double t) {
+    const double cx = pl::leftEye.x, cy = pl::leftEye.y;
+    const double x0 = cx + 56, y0 = cy - 8, x1 = cx + 36, y1 = cy - 44, x2 = cx - 40, y2 = cy - 42,
+                 x3 = cx - 56, y3 = cy + 2;
+    const double u = 1 - t;
+    return {u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
+            u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3};
+}
+
 void drawLashItem(cairo_t* cr, int k) {
     const Rgb color = lashColor(k);
     const int i = wrap(k, lashCount);
     const int style = i % 3; // natural, long, dramatic
     const bool gems = i % 5 == 4;
     // Lashes of one colour and style still differ: alternating long and short, a winged flick
-    // at the corner, or light dots at the tips.
-    const int variant = (i / 3) % 5;
+    // at the corner, light dots at the tips, lower lashes too, or lashes clumped into spikes.
+    // The six black sets each take a look of their own, so no two of them look alike.
+    enum Look { Plain, Alternating, Winged, DotTips, Plain2, Doll, Spikes };
+    Look look = static_cast<Look>((i / 3) % 5);
+    if (i == 18) {
+        look = Doll;
+    } else if (i == 22) {
+        look = Spikes;
+    }
     // The three styles differ at a glance, also in the small icons: few short lashes, a full set
     // of long ones, or a dense sweep of very long, thick ones.
-    const int count = 6 + style * 3;
-    const double length = 16 + style * 12;
+    const int count = look == Spikes ? 5 : 6 + style * 3;
+    const double length = (look == Spikes ? 30 : 16) + style * 12;
     bothSides(cr, [&] {
         setColor(cr, color);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -368,9 +385,21 @@ void drawLashItem(cairo_t* cr, int k) {
             const double t = 0.14 + 0.86 * n / (count - 1);
             const pl::Point p = upperLid(t);
             const double angle = (10 + 62 * t) * pi / 180; // leaning outward more toward the corner
-            const double len = length * (0.7 + 0.3 * t) * (variant == 1 && n % 2 == 1 ? 0.6 : 1.0);
+            const double len = length * (0.7 + 0.3 * t) * (look == Alternating && n % 2 == 1 ? 0.45 : 1.0);
             const double ex = p.x - std::sin(angle) * len, ey = p.y + std::cos(angle) * len;
             const double tipX = ex - len * 0.14, tipY = ey - len * 0.05;
+            if (look == Spikes) {
+                // A clump: a wide base on the lid narrowing to one sharp tip.
+                const pl::Point a = upperLid(std::max(0.0, t - 0.07)), b = upperLid(std::min(1.0, t + 0.07));
+                cairo_new_path(cr);
+                cairo_move_to(cr, a.x, a.y);
+                cairo_curve_to(cr, a.x, a.y + len * 0.5, tipX + len * 0.1, tipY - len * 0.3, tipX, tipY);
+                cairo_curve_to(cr, tipX - len * 0.05, tipY - len * 0.35, b.x, b.y + len * 0.4, b.x, b.y);
+                cairo_close_path(cr);
+                setColor(cr, color);
+                cairo_fill(cr);
+                continue;
+            }
             cairo_move_to(cr, p.x, p.y);
             cairo_curve_to(cr, p.x - std::sin(angle) * len * 0.25, p.y + len * 0.45,
                            p.x - std::sin(angle) * len * 0.75, p.y + std::cos(angle) * len * 0.85, tipX,
@@ -378,23 +407,45 @@ void drawLashItem(cairo_t* cr, int k) {
             setColor(cr, color);
             cairo_set_line_width(cr, 3.0 + style * 0.9 - 0.8 * t);
             cairo_stroke(cr);
-            if ((gems && n % 2 == 1) || variant == 3) {
+            if ((gems && n % 2 == 1) || look == DotTips) {
                 cairo_new_path(cr);
-                cairo_arc(cr, tipX, tipY, variant == 3 ? 3.2 : 2.6, 0, 2 * pi);
-                setColor(cr, variant == 3 ? palette::pinkLight : lighter(color, 0.7));
-                cairo_fill(cr);
+                cairo_arc(cr, tipX, tipY, look == DotTips ? 4.2 : 2.6, 0, 2 * pi);
+                setColor(cr, look == DotTips ? palette::pinkLight : lighter(color, 0.7));
+                cairo_fill_preserve(cr);
+                if (look == DotTips) {
+                    setColor(cr, darker(palette::pink, 0.3));
+                    cairo_set_line_width(cr, 1.2);
+                    cairo_stroke(cr);
+                }
+                cairo_new_path(cr);
             }
         }
-        if (variant == 2) {
+        if (look == Winged) {
+            // A bold cat-eye flick sweeping up from the outer corner.
             const pl::Point corner = upperLid(1.0);
             cairo_new_path(cr);
-            cairo_move_to(cr, corner.x + 6, corner.y + 2);
-            cairo_curve_to(cr, corner.x - 8, corner.y + 4, corner.x - 18, corner.y + 10, corner.x - 28,
-                           corner.y + 22);
-            cairo_line_to(cr, corner.x - 4, corner.y + 12);
+            cairo_move_to(cr, corner.x + 18, corner.y + 2);
+            cairo_curve_to(cr, corner.x - 10, corner.y + 4, corner.x - 32, corner.y + 18, corner.x - 50,
+                           corner.y + 44);
+            cairo_curve_to(cr, corner.x - 30, corner.y + 30, corner.x - 10, corner.y + 28, corner.x + 10,
+                           corner.y + 26);
             cairo_close_path(cr);
             setColor(cr, color);
             cairo_fill(cr);
+        }
+        if (look == Doll) {
+            // Doll lashes: a row of short ones under the eye as well.
+            for (int n = 0; n < 6; ++n) {
+                const double t = 0.2 + 0.75 * n / 5;
+                const pl::Point p = lowerLid(t);
+                const double a = (8 + 40 * t) * pi / 180, len = 14 + 8 * t;
+                cairo_new_path(cr);
+                cairo_move_to(cr, p.x, p.y);
+                cairo_line_to(cr, p.x - std::sin(a) * len, p.y - std::cos(a) * len);
+                setColor(cr, color);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+            }
         }
     });
 }

@@ -7,8 +7,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,11 @@ int main(int argc, char** argv) {
                              pl::browHairs(c)[size_t(i)]});
         }
         ok &= compose(assets, spa, out / ("spa-" + n + ".png"), hairs);
+        // After the pimple tool: the same face without the pimples surface.
+        std::vector<Layer> pimplesOff;
+        std::copy_if(spa.begin(), spa.end(), std::back_inserter(pimplesOff),
+                     [](const Layer& layer) { return layer.picture != "spa/acne.png"; });
+        ok &= compose(assets, pimplesOff, out / ("spa-pimples-off-" + n + ".png"), hairs);
         ok &= scene(assets, spa, pl::spaModel(pl::Device::iPhone5), "backgrounds/2-i5.png", "spa/1iPhone.png",
                     out / ("scene-spa-" + n + ".png"));
 

@@ -266,6 +266,8 @@ void spot(cairo_t* cr, double x, double y, double r, Rgb color) {
     cairo_pattern_destroy(p);
 }
 
+// The uneven skin that the BB cream evens out: redness, shine and shadows, nothing that looks
+// like a pimple (every pimple is on the pimples surface, which the pimple tool takes off).
 void drawBlemishes(cairo_t* cr, int number) {
     const Character& c = character(number);
     const Rgb red = rgb(0xe0607a);
@@ -273,27 +275,17 @@ void drawBlemishes(cairo_t* cr, int number) {
     case 1:
         softShadow(cr, 262, 430, 56, 40, 0.35, red);
         softShadow(cr, 520, 434, 56, 40, 0.35, red);
-        for (const auto& [x, y] :
-             {std::pair{330.0, 676.0}, {452.0, 672.0}, {246.0, 470.0}, {534.0, 396.0}, {420.0, 330.0}}) {
-            spot(cr, x, y, 5, red);
-        }
+        softShadow(cr, 390, 672, 70, 18, 0.2, red);
         break;
     case 2:
         softShadow(cr, 390, 676, 80, 22, 0.45, palette::white);
         softShadow(cr, 390, 478, 16, 30, 0.4, palette::white);
         softShadow(cr, 390, 330, 40, 16, 0.3, palette::white);
-        for (const auto& [x, y] :
-             {std::pair{276.0, 420.0}, {296.0, 404.0}, {500.0, 410.0}, {516.0, 430.0}, {360.0, 336.0}}) {
-            spot(cr, x, y, 4.5, rgb(0xd86a6a));
-        }
         break;
     default:
         softShadow(cr, 270, 440, 50, 36, 0.4, darker(c.skinShade, 0.2));
         softShadow(cr, 516, 456, 46, 34, 0.4, darker(c.skinShade, 0.2));
         softShadow(cr, 400, 666, 60, 18, 0.35, darker(c.skinShade, 0.2));
-        for (const auto& [x, y] : {std::pair{250.0, 410.0}, {540.0, 430.0}, {456.0, 340.0}, {310.0, 668.0}}) {
-            spot(cr, x, y, 4.5, rgb(0x8a3a3a));
-        }
         break;
     }
 }
@@ -415,16 +407,21 @@ void drawClayMask(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// Every pimple of the three girls, on one surface: cheeks, chin, forehead and beside the nose.
 void drawPimples(cairo_t* cr) {
     const Rgb red = rgb(0xe8506a);
     for (const auto& [x, y, r] : {std::tuple{250.0, 420.0, 7.0},
-                                  {284.0, 390.0, 6.0},
+                                  {286.0, 398.0, 6.0},
                                   {530.0, 430.0, 7.5},
                                   {500.0, 394.0, 5.5},
-                                  {350.0, 660.0, 6.5},
-                                  {440.0, 664.0, 6.0},
-                                  {400.0, 326.0, 6.0},
-                                  {236.0, 476.0, 5.0},
+                                  {540.0, 400.0, 5.0},
+                                  {336.0, 668.0, 6.5},
+                                  {444.0, 666.0, 6.0},
+                                  {300.0, 662.0, 4.5},
+                                  {404.0, 326.0, 6.0},
+                                  {360.0, 336.0, 4.5},
+                                  {456.0, 340.0, 5.0},
+                                  {238.0, 474.0, 5.0},
                                   {546.0, 480.0, 5.0}}) {
         spot(cr, x, y, r, red);
         cairo_arc(cr, x - r * 0.3, y + r * 0.3, r * 0.3, 0, 2 * pi);
@@ -523,7 +520,10 @@ void drawCucumber(cairo_t* cr) {
 // ---- The nose strip: frame 1 lies on the nose, frames 2-6 peel it off from the right.
 
 void drawNoseStrip(cairo_t* cr, int frame) {
+    // An 80 x 50 strip in the middle of its frame; the margin is there for the finger.
     const double w = 80, h = 50;
+    const pl::Placement place = pl::place(pl::Group::NoseStrip);
+    cairo_translate(cr, (place.width - w) / 2, (place.height - h) / 2);
     const double peel = (frame - 1) / 5.0;
     const double cut = w * (1 - 0.82 * peel);
     auto strip = [&] {

@@ -209,6 +209,34 @@ void bulbMirror(cairo_t* cr, double cx, double cy, double rx, double ry) {
     }
 }
 
+// A tall vanity mirror reaching up out of the picture, with a column of bulbs down each side:
+// behind a head that fills the oval mirror's place, an oval would ring it like a halo.
+void tallMirror(cairo_t* cr, double x0, double x1, double bottom, double top) {
+    const double band = 26;
+    softShadow(cr, (x0 + x1) / 2, bottom + 20, (x1 - x0) * 0.55, 30, 0.25);
+    roundedRect(cr, x0, bottom, x1 - x0, top - bottom, 24);
+    fillShaded(cr, palette::pinkLight, bottom, top, 4);
+    roundedRect(cr, x0 + band, bottom + band, x1 - x0 - 2 * band, top - bottom - 2 * band, 14);
+    fillVertical(cr, palette::sky, rgb(0xf0faff), bottom, top);
+    outline(cr, 3);
+    // Reflections slanting across the glass.
+    for (double d : {0.0, 34.0}) {
+        cairo_move_to(cr, x0 + band + 30 + d, bottom + (top - bottom) * 0.45);
+        cairo_line_to(cr, x0 + band + 110 + d, bottom + (top - bottom) * 0.7);
+    }
+    setColor(cr, palette::white, 0.8);
+    cairo_set_line_width(cr, 10);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    for (double x : {x0 + band / 2, x1 - band / 2}) {
+        for (double y = bottom + 46; y < top - 20; y += 74) {
+            softShadow(cr, x, y, 26, 26, 0.8, palette::lemon);
+            ellipse(cr, x, y, 11, 11);
+            fillFlat(cr, rgb(0xfffbe0), 2);
+        }
+    }
+}
+
 void bottle(cairo_t* cr, double x, double y, double bw, double bh, Rgb color, int kind) {
     if (kind == 0) { // pump bottle
         roundedRect(cr, x, y, bw, bh, bw * 0.25);
@@ -309,10 +337,16 @@ void spaRoom(cairo_t* cr, double w, double h) {
     setColor(cr, palette::white, 0.6);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // The mirror with bulbs behind the chair: the makeup corner.
-    bulbMirror(cr, w / 2, h * 0.57, w * 0.3, h * 0.3);
+    // The mirror with bulbs behind the chair: the makeup corner. On the iPad's squarer screen the
+    // head fills the oval's place, so a tall mirror stands there instead, between narrower shelves.
+    const bool iPad = w == 768 && h == 1024;
+    if (iPad) {
+        tallMirror(cr, w * 0.15, w * 0.85, floorTop + 40, h + 40);
+    } else {
+        bulbMirror(cr, w / 2, h * 0.57, w * 0.3, h * 0.3);
+    }
     // Shelves at both sides with bottles, jars, towels and a plant.
-    const double sw = w * 0.18;
+    const double sw = iPad ? w * 0.135 : w * 0.18;
     for (int side = 0; side < 2; ++side) {
         const double sx = side == 0 ? 8 : w - sw - 8;
         for (int row = 0; row < 3; ++row) {
@@ -543,10 +577,19 @@ void homeScreen(cairo_t* cr, double w, double h) {
     cloud(cr, w * 0.86, h * 0.8, 70);
     cloud(cr, w * 0.2, h * 0.6, 44);
     hearts(cr, w, h, 3, 24, palette::white, 0.45);
-    // Balloons at the sides.
+    // Balloons at the sides, clear of the home's buttons: the iPhone 4's shorter screen puts its
+    // sound button where they would float, so they float lower, beside the girls; the iPad's
+    // play button stands at the right, so the right pair floats above it, under the title's end.
     const Rgb balloons[4] = {palette::sky, palette::lemon, palette::lilac, palette::mint};
+    const bool iPhone4 = w == 640 && h == 960, iPad = w == 768 && h == 1024;
     for (int i = 0; i < 4; ++i) {
-        const double x = i < 2 ? 40 + i * 50 : w - 40 - (i - 2) * 50, y = h * (0.45 + 0.06 * (i % 2));
+        const double x = i < 2 ? 40 + i * 50 : w - 40 - (i - 2) * 50;
+        double y = h * (0.45 + 0.06 * (i % 2));
+        if (iPhone4) {
+            y = h * (0.34 + 0.06 * (i % 2));
+        } else if (iPad && i >= 2) {
+            y = h * (i == 2 ? 0.6 : 0.56);
+        }
         cairo_move_to(cr, x, y - 40);
         cairo_curve_to(cr, x - 12, y - 90, x + 12, y - 130, x, y - 180);
         setColor(cr, palette::outlineLight);

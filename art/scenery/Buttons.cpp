@@ -15,10 +15,17 @@ namespace {
 
 constexpr Rgb red = rgb(0xff5a6e);
 
+// The close buttons' picture: an 80-point disc in a 90-point square, so that the finger's target
+// is 88 points or more on every device.
+constexpr int closeSize = 90;
+constexpr double closeDisc = 80;
+
+// A round button filling its picture; with `diameter` a smaller disc in the middle of a
+// transparent margin that still takes the finger (hit tests are rectangle tests).
 void addRound(Registry& registry, const std::string& name, int width, int height, Rgb base,
-              std::function<void(cairo_t*, double cx, double cy, double size)> symbol) {
-    addPicture(registry, name, width, height, [base, symbol](cairo_t* cr, double w, double h) {
-        const double r = std::min(w, h) / 2 - 2;
+              std::function<void(cairo_t*, double cx, double cy, double size)> symbol, double diameter = 0) {
+    addPicture(registry, name, width, height, [base, symbol, diameter](cairo_t* cr, double w, double h) {
+        const double r = (diameter > 0 ? diameter : std::min(w, h)) / 2 - 2;
         roundButton(cr, w / 2, h / 2, r, base);
         symbol(cr, w / 2, h / 2 + r * 0.02, r * 1.2);
     });
@@ -197,7 +204,7 @@ void addButtons(Registry& registry) {
             starSymbol(cr, w / 2 + (i - 1) * 62, h / 2 + 2, i == 1 ? 62 : 50);
         }
     });
-    addRound(registry, "menu/rateus/3.png", 80, 80, red, crossSymbol);
+    addRound(registry, "menu/rateus/3.png", closeSize, closeSize, red, crossSymbol, closeDisc);
     struct Frame {
         const char* name;
         double pw, ph;
@@ -207,12 +214,15 @@ void addButtons(Registry& registry) {
         addPicture(registry, f.name, static_cast<int>(f.pw + 60), static_cast<int>(f.ph + 110),
                    [pw = f.pw, ph = f.ph](cairo_t* cr, double w, double h) { shareFrame(cr, w, h, pw, ph); });
     }
-    addPicture(registry, "menu/share/2.png", 200, 86, [](cairo_t* cr, double w, double h) {
+    // The pill is 86 points tall in a 90-point picture, for the finger.
+    addPicture(registry, "menu/share/2.png", 200, 90, [](cairo_t* cr, double w, double h) {
+        cairo_translate(cr, 0, (h - 86) / 2);
+        h = 86;
         pillButton(cr, 0, 0, w, h, palette::mintDeep);
         cameraSymbol(cr, w / 2 - 30, h / 2 + 2, 58);
         arrowSymbol(cr, w / 2 + 44, h / 2 + 2, 46, Direction::Down);
     });
-    addRound(registry, "menu/share/1.png", 80, 80, red, crossSymbol);
+    addRound(registry, "menu/share/1.png", closeSize, closeSize, red, crossSymbol, closeDisc);
     addPicture(registry, "menu/share/3.png", 236, 64, watermark);
 
     // Home screen.

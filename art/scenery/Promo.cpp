@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace art::scenery {
 
@@ -19,18 +21,32 @@ constexpr Rgb red = rgb(0xff5a6e);
 // The feed icons are shown at this size inside the frame.
 constexpr double iconSize = 114;
 
+// The list's panel: a lilac frame round a deep violet well, dark enough that the white
+// "Coming Soon..." of an empty list reads clearly on it (and the light cells stand out).
+constexpr Rgb wellLow = rgb(0x48287a);
+constexpr Rgb wellHigh = rgb(0x6a42aa);
+
 void listBackground(cairo_t* cr, double w, double h) {
     softShadow(cr, w / 2, h / 2 - 8, w / 2, h / 2, 0.35);
     roundedRect(cr, 6, 8, w - 12, h - 14, 40);
     fillVertical(cr, palette::lilacDeep, palette::lilac, 8, h - 6);
     outline(cr, 5);
     roundedRect(cr, 22, 24, w - 44, h - 46, 28);
-    fillVertical(cr, rgb(0xf4ecff), palette::white, 24, h - 22);
-    outline(cr, 3, palette::outlineLight);
-    for (int i = 0; i < 9; ++i) {
-        const double x = 40 + std::fmod(i * 173.0, w - 80), y = 40 + std::fmod(i * 311.0, h - 80);
-        star(cr, x, y, 10, 4.5, 5, i * 13.0);
-        setColor(cr, palette::lilac, 0.35);
+    fillVertical(cr, wellLow, wellHigh, 24, h - 22);
+    outline(cr, 3, palette::outline);
+    // Faint stars along the rim, away from the middle where the label sits.
+    std::vector<std::pair<double, double>> stars;
+    for (double along : {0.2, 0.4, 0.6, 0.8}) {
+        stars.push_back({along * w, 48});
+        stars.push_back({(1 - along) * w + 14, h - 50});
+    }
+    for (double along : {0.15, 0.3, 0.7, 0.85}) {
+        stars.push_back({48, along * h});
+        stars.push_back({w - 48, (1 - along) * h + 18});
+    }
+    for (size_t i = 0; i < stars.size(); ++i) {
+        star(cr, stars[i].first, stars[i].second, 10, 4.5, 5, static_cast<double>(i) * 13.0);
+        setColor(cr, palette::lilac, 0.4);
         cairo_fill(cr);
     }
 }

@@ -117,6 +117,61 @@ void balletIcon(cairo_t* cr, double w, double h) {
     }
 }
 
+// The parental gate's panel: a cream card with a soft tray under the keys.
+void gatePanel(cairo_t* cr, double w, double h, double trayX, double trayY, double trayW, double trayH) {
+    softShadow(cr, w / 2, h / 2 - 6, w / 2 - 10, h / 2 - 10, 0.35);
+    roundedRect(cr, 6, 8, w - 12, h - 14, 36);
+    fillVertical(cr, palette::pinkLight, palette::cream, 8, h - 6);
+    outline(cr, 5);
+    roundedRect(cr, trayX, trayY, trayW, trayH, 28);
+    setColor(cr, palette::pink, 0.22);
+    cairo_fill(cr);
+    const int stars = static_cast<int>((w - 120) / 100);
+    for (int i = 0; i < stars; ++i) {
+        star(cr, 60 + i * 100.0, h - 26, 8, 3.6, 5, i * 11.0);
+        setColor(cr, palette::pink, 0.5);
+        cairo_fill(cr);
+    }
+}
+
+// A key of the parental gate's keypad: a rounded glossy block in its colour.
+void gateKey(cairo_t* cr, double w, double h, Rgb base) {
+    softShadow(cr, w / 2, h / 2 - 4, w * 0.5, h * 0.52, 0.3);
+    roundedRect(cr, 4, 6, w - 8, h - 10, 24);
+    fillVertical(cr, darker(base, 0.22), lighter(base, 0.2), 6, h - 4);
+    outline(cr, 3.5);
+    gloss(cr, w / 2, h * 0.76, w * 0.36, h * 0.12, 0.5);
+}
+
+// The delete key's sign: a tag pointing left with a cross in it, white on the key.
+void deleteSymbol(cairo_t* cr, double cx, double cy, double size) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, size, size);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.5, 0);
+    cairo_line_to(cr, -0.18, 0.32);
+    cairo_line_to(cr, 0.5, 0.32);
+    cairo_line_to(cr, 0.5, -0.32);
+    cairo_line_to(cr, -0.18, -0.32);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, palette::outline);
+    cairo_set_line_width(cr, 0.16);
+    cairo_stroke_preserve(cr);
+    setColor(cr, palette::white);
+    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, -0.02, -0.14);
+    cairo_line_to(cr, 0.26, 0.14);
+    cairo_move_to(cr, -0.02, 0.14);
+    cairo_line_to(cr, 0.26, -0.14);
+    setColor(cr, palette::pinkDeep);
+    cairo_set_line_width(cr, 0.1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void addSampleFeed(Registry& registry) {
@@ -131,20 +186,33 @@ void addSampleFeed(Registry& registry) {
     addIcon(registry, "cafe-cupcakes.png", cupcakeIcon);
     addIcon(registry, "starlight-ballet.png", balletIcon);
 
-    // The parental gate: a cream panel, answer buttons and a close button.
-    addPicture(registry, "parental/panel.png", 560, 420, [](cairo_t* cr, double w, double h) {
-        softShadow(cr, w / 2, h / 2 - 6, w / 2 - 10, h / 2 - 10, 0.35);
-        roundedRect(cr, 6, 8, w - 12, h - 14, 36);
-        fillVertical(cr, palette::pinkLight, palette::cream, 8, h - 6);
-        outline(cr, 5);
-        for (int i = 0; i < 6; ++i) {
-            star(cr, 40 + i * 96.0, h - 34, 9, 4, 5, i * 11.0);
-            setColor(cr, palette::pink, 0.5);
-            cairo_fill(cr);
-        }
+    // The parental gate: a cream panel with a keypad of large keys, the boxes for the typed
+    // answer and a close button.
+    // Upright: the question, the answer's boxes and the keypad in one column; wide (landscape
+    // screens): the keypad on the right.
+    addPicture(registry, "parental/panel.png", 520, 780,
+               [](cairo_t* cr, double w, double h) { gatePanel(cr, w, h, 40, 26, w - 80, 480); });
+    addPicture(registry, "parental/panel-wide.png", 880, 600,
+               [](cairo_t* cr, double w, double h) { gatePanel(cr, w, h, w - 488, 34, 448, 510); });
+    addPicture(registry, "parental/key.png", 124, 104,
+               [](cairo_t* cr, double w, double h) { gateKey(cr, w, h, palette::lilacDeep); });
+    addPicture(registry, "parental/key-delete.png", 124, 104, [](cairo_t* cr, double w, double h) {
+        gateKey(cr, w, h, palette::pinkDeep);
+        deleteSymbol(cr, w / 2, h / 2 + 2, 62);
     });
-    addPicture(registry, "parental/answer.png", 120, 100,
-               [](cairo_t* cr, double w, double h) { pillButton(cr, 0, 0, w, h, palette::lilacDeep); });
+    addPicture(registry, "parental/key-enter.png", 124, 104, [](cairo_t* cr, double w, double h) {
+        gateKey(cr, w, h, palette::mintDeep);
+        checkSymbol(cr, w / 2, h / 2 + 2, 70);
+    });
+    addPicture(registry, "parental/slot.png", 84, 96, [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 3, 3, w - 6, h - 6, 16);
+        fillVertical(cr, palette::white, rgb(0xf6eef2), 3, h - 3);
+        outline(cr, 3, palette::outlineLight);
+        // The line a digit sits on.
+        roundedRect(cr, 18, 11, w - 36, 4, 2);
+        setColor(cr, palette::pink, 0.8);
+        cairo_fill(cr);
+    });
     addPicture(registry, "parental/close.png", 70, 70, [](cairo_t* cr, double w, double h) {
         roundButton(cr, w / 2, h / 2, w / 2 - 2, rgb(0xff5a6e));
         crossSymbol(cr, w / 2, h / 2, w * 0.55);

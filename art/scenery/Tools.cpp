@@ -287,7 +287,8 @@ void darkCircleTool(cairo_t* cr) {
 
 void pimpleTool(cairo_t* cr) {
     const auto t = point("spa/tools/9a.png");
-    const double len = axis(cr, t.toolX, t.toolY, t.width - 18, 8);
+    // The handle ends in the lower left part of the picture; the rest is the finger's margin.
+    const double len = axis(cr, t.toolX, t.toolY, 62, 8);
     // A small wire loop whose far edge is the tool point.
     cairo_new_path(cr);
     ellipse(cr, 7, 0, 7, 5.5);
@@ -387,6 +388,33 @@ void steamer(cairo_t* cr) {
         setColor(cr, palette::white, 0.85);
         cairo_fill(cr);
     }
+}
+
+// The steamer in use: only its hand-held wand, a grip with a little water tank under the funnel,
+// so that nothing but the nozzle and its steam comes near her face.
+void steamerNozzle(cairo_t* cr) {
+    const double sx = placements::steamX, sy = placements::steamY;
+    softShadow(cr, sx, 84, 30, 8, 0.2);
+    // The grip, rounded at the bottom, with the tank window and a button.
+    roundedRect(cr, sx - 20, 86, 40, 66, 18);
+    fillShaded(cr, palette::pinkLight, 86, 152, 3);
+    ellipse(cr, sx, 112, 12, 16);
+    fillShaded(cr, rgb(0xbfe8ff), 96, 128, 2);
+    gloss(cr, sx - 4, 118, 4, 6, 0.7);
+    ellipse(cr, sx, 140, 5, 5);
+    fillShaded(cr, palette::mintDeep, 135, 145, 2);
+    // The neck up to the funnel.
+    roundedRect(cr, sx - 8, 150, 16, sy - 32 - 150, 4);
+    fillShaded(cr, palette::white, 150, sy - 32, 2.5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx - 9, sy - 34);
+    cairo_curve_to(cr, sx - 20, sy - 20, sx - 34, sy - 8, sx - 36, sy);
+    cairo_line_to(cr, sx + 36, sy);
+    cairo_curve_to(cr, sx + 34, sy - 8, sx + 20, sy - 20, sx + 9, sy - 34);
+    cairo_close_path(cr);
+    fillShaded(cr, palette::pink, sy - 34, sy, 3);
+    ellipse(cr, sx, sy, 36, 7);
+    fillFlat(cr, darker(palette::pink, 0.35), 2.5);
 }
 
 void noseStripPack(cairo_t* cr, double w, double h, bool used) {
@@ -773,7 +801,8 @@ void blusherBrush(cairo_t* cr) {
 
 void lipstickTube(cairo_t* cr, Rgb shade) {
     const auto t = point("makeup/7b/1.png");
-    const double len = axis(cr, t.toolX, t.toolY, t.width - 20, 6);
+    // The tube lies in the left 80 points; the rest is the finger's margin.
+    const double len = axis(cr, t.toolX, t.toolY, 60, 6);
     // The slanted bullet has its peak on the tool point.
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
@@ -998,6 +1027,9 @@ void addTools(Registry& registry) {
     addTool(registry, "spa/tools/7a.png", darkCircleTool);
     addTool(registry, "spa/tools/9a.png", pimpleTool);
     addTool(registry, "spa/tools/18a.png", steamer);
+    // The wand alone, on the machine's canvas, so that the steam leaves it at the same point.
+    addPicture(registry, "spa/tools/18b.png", 200, 230,
+               [](cairo_t* cr, double, double) { steamerNozzle(cr); });
     const auto cream = point("spa/tools/14a.png");
     addPicture(registry, "spa/tools/14a.png", cream.width, cream.height,
                [](cairo_t* cr, double w, double h) { bbCream(cr, w, h, false); });
@@ -1009,7 +1041,11 @@ void addTools(Registry& registry) {
                [](cairo_t* cr, double w, double h) { towel(cr, w, h, false); });
     addPicture(registry, "spa/tools/3b.png", 160, 120,
                [](cairo_t* cr, double w, double h) { towel(cr, w, h, true); });
-    addPicture(registry, "spa/tools/1c.png", 130, 86, soapBar);
+    // The bar is 86 points tall in a 92-point picture, for the finger.
+    addPicture(registry, "spa/tools/1c.png", 130, 92, [](cairo_t* cr, double w, double h) {
+        cairo_translate(cr, 0, (h - 86) / 2);
+        soapBar(cr, w, 86);
+    });
     addPicture(registry, "spa/tools/1a.png", 200, 80, soapDish);
     addPicture(registry, "spa/tools/1b.png", 240, 110, soapFoamMat);
     addPicture(registry, "spa/tools/2a.png", 180, 120, maskBowl);

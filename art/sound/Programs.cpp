@@ -1,10 +1,13 @@
 #include "sound/Programs.h"
 
+#include "sound/Loudness.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -63,6 +66,26 @@ void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPe
     runProgram(argv);
     // Encode in the private folder and copy once finished: a reader never sees half a file.
     std::filesystem::copy_file(mp3, file, std::filesystem::copy_options::overwrite_existing);
+}
+
+Pcm decodeMp3(const std::filesystem::path& file) {
+    TempDir temp;
+    const auto wav = temp.path() / "decoded.wav";
+    runProgram({"lame", "--silent", "--decode", file.string(), wav.string()});
+    return readWav(wav);
+}
+
+void encodeMp3AtLoudness(Pcm pcm, const std::filesystem::path& file, int kilobitsPerSecond,
+                         double targetLufs) {
+    const Pcm original = pcm;
+    levelTo(pcm, targetLufs);
+    encodeMp3(pcm, file, kilobitsPerSecond);
+    const double missed = targetLufs - loudnessOf(decodeMp3(file));
+    if (std::isfinite(missed) && std::fabs(missed) > 0.1) {
+        pcm = original;
+        levelTo(pcm, targetLufs + missed);
+        encodeMp3(pcm, file, kilobitsPerSecond);
+    }
 }
 
 bool onPath(const std::string& program) {

@@ -32,6 +32,14 @@ void runProgram(const std::vector<std::string>& argv);
 // delay and padding, so a gapless decoder loops the file without a gap.
 void encodeMp3(const Pcm& pcm, const std::filesystem::path& file, int kilobitsPerSecond);
 
+// Reads an MP3 back as lame decodes it.
+Pcm decodeMp3(const std::filesystem::path& file);
+// Levels the sound to `targetLufs` (levelTo) and encodes it. The encoder's filtering takes a
+// little of the loudness away (about half an LU): the file is read back and, where it missed
+// the target by more than a tenth of an LU, levelled again by what it missed and encoded anew.
+void encodeMp3AtLoudness(Pcm pcm, const std::filesystem::path& file, int kilobitsPerSecond,
+                         double targetLufs);
+
 // Whether `program` is an executable file in one of PATH's folders.
 bool onPath(const std::string& program);
 // Whether Festival and its US English HTS voice are installed.

@@ -5,6 +5,7 @@
 #include "core/WriteFile.h"
 #include "sound/AppConfig.h"
 #include "sound/Effects.h"
+#include "sound/Loudness.h"
 #include "sound/Music.h"
 #include "sound/Particles.h"
 #include "sound/Programs.h"
@@ -30,19 +31,20 @@ std::string other(const std::string& path) {
 void addSoundArt(Registry& registry) {
     for (const std::string& clip : sound::voiceClips()) {
         registry.add(other(clip), [clip](const std::filesystem::path& file) {
-            sound::encodeMp3(sound::speak(sound::spokenText(clip)), file, voiceBitrate);
+            sound::encodeMp3AtLoudness(sound::speak(sound::spokenText(clip)), file, voiceBitrate,
+                                       sound::VOICE_LOUDNESS);
         });
     }
     for (const sound::Effect& effect : sound::effects()) {
         registry.add(other(effect.path), [make = effect.make](const std::filesystem::path& file) {
-            sound::encodeMp3(make(), file, effectBitrate);
+            sound::encodeMp3AtLoudness(make(), file, effectBitrate, sound::EFFECT_LOUDNESS);
         });
     }
     registry.add(other("sfx/bgs/BG Music.mp3"), [](const std::filesystem::path& file) {
-        sound::encodeMp3(sound::backgroundMusic(), file, musicBitrate);
+        sound::encodeMp3AtLoudness(sound::backgroundMusic(), file, musicBitrate, sound::MUSIC_LOUDNESS);
     });
     registry.add(other("sfx/bgs/Show_music.mp3"), [](const std::filesystem::path& file) {
-        sound::encodeMp3(sound::showMusic(), file, musicBitrate);
+        sound::encodeMp3AtLoudness(sound::showMusic(), file, musicBitrate, sound::MUSIC_LOUDNESS);
     });
 
     for (const sound::ParticleFile& particles : sound::particleFiles()) {

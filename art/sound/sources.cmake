@@ -3,6 +3,7 @@ set(ART_SOUND_SOURCES
   sound/SoundArt.cpp
   sound/AppConfig.cpp
   sound/Effects.cpp
+  sound/Loudness.cpp
   sound/Music.cpp
   sound/Particles.cpp
   sound/Pcm.cpp

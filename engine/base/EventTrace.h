@@ -23,9 +23,12 @@ public:
     static void close();
     static bool enabled();
 
-    // Writes "word details", or just "word" when there are no details.
+    // Writes "word details", or just "word" when there are no details. Whatever would break
+    // the line or is no UTF-8 (control characters, line and paragraph separators, stray bytes)
+    // is written as an escape (\n, \t, \x7f, \u2028), so every record stays one readable line.
     static void record(std::string_view word, std::string_view details = {});
-    // Text in double quotes, with quotes and backslashes inside escaped.
+    // Text in double quotes, with quotes and backslashes inside escaped, and the same escapes
+    // as a record.
     static std::string quoted(std::string_view text);
 };
 

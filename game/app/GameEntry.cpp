@@ -41,6 +41,8 @@ UtilsServices utilsServicesFor(const HostContext& context) {
         // event trace records what would have happened.
         services.links = std::make_shared<TracingLinkOpener>(nullptr);
         services.albumFolder = FileUtils::getInstance().getWritablePath() + "album";
+        // Its clock is virtual: the host hands HTTP answers over at fixed frames.
+        services.http.delivery = HttpDelivery::WhenTheHostAsks;
     } else {
         services.links = std::make_shared<SystemLinkOpener>();
     }

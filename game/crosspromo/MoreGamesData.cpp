@@ -1,11 +1,14 @@
 #include "game/crosspromo/MoreGamesData.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Codec.h"
 #include "game/shell/Cclog.h"
 #include "native/Utils.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -42,6 +45,121 @@ int nestingDepth(const std::string& text) {
         }
     }
     return deepest;
+}
+
+// The icons' own folder in the writable one: named after the icons' addresses, they must not
+// land beside the game's own files ("screenshot.jpg", "album", "screenshots").
+constexpr const char* kIconFolder = "more-games-icons";
+
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The code unit of the escape "\uXXXX" at `at`, or -1 when there is none.
+long escapedUnit(const std::string& text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return -1;
+    }
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        if (!isHex(text[i])) {
+            return -1;
+        }
+    }
+    return std::stol(text.substr(at + 2, 4), nullptr, 16);
+}
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0 (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+std::size_t utf8Length(const std::string& text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
+        return 0;
+    }
+    for (std::size_t i = at + 2; i < at + length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Text the decoder would refuse, mended inside the strings of the feed: an escaped surrogate
+// without its other half becomes the escape of U+FFFD, and each byte that starts no well-formed
+// UTF-8 sequence becomes the bytes of U+FFFD. One broken name then costs that name a character
+// instead of costing the player the whole list.
+std::string mendStrings(const std::string& text) {
+    static const std::string replacement = "\xEF\xBF\xBD";
+    std::string mended;
+    mended.reserve(text.size());
+    bool inString = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!inString) {
+            inString = c == '"';
+            mended += c;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            mended += c;
+            ++i;
+        } else if (c == '\\') {
+            const long unit = escapedUnit(text, i);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                const long next = escapedUnit(text, i + 6);
+                if (next >= 0xDC00 && next <= 0xDFFF) {
+                    mended.append(text, i, 12);
+                    i += 12;
+                } else {
+                    mended += "\\ufffd";
+                    i += 6;
+                }
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                mended += "\\ufffd";
+                i += 6;
+            } else {
+                // Any other escape, "\\" and "\"" among them, stays as it is for the decoder.
+                const std::size_t length = std::min<std::size_t>(unit >= 0 ? 6 : 2, text.size() - i);
+                mended.append(text, i, length);
+                i += length;
+            }
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            mended += c;
+            ++i;
+        } else if (const std::size_t length = utf8Length(text, i); length > 0) {
+            mended.append(text, i, length);
+            i += length;
+        } else {
+            mended += replacement;
+            ++i;
+        }
+    }
+    return mended;
+}
+
+// A cached icon counts only if it is a picture: a page some server sent in its place would
+// otherwise stay in the cache for good.
+bool isPicture(const std::string& path) {
+    return loadImage(path).ok();
 }
 
 std::string stringMember(const json& record, const char* name) {
@@ -95,12 +213,17 @@ void MoreGamesData::refresh() {
     error_ = false;
     json_.reset();
     std::weak_ptr<MoreGamesData> weak = weak_from_this();
+    // The cap stops the transfer itself: a server that sends without end costs one cap a refresh.
+    HttpRequestOptions options;
+    options.maxBytes = limits_.maxFeedBytes;
     request_ = Utils::sharedUtils().httpGet(
-        url, [weak](long status, const std::string& header, const std::string& body) {
+        url,
+        [weak](long status, const std::string& header, const std::string& body) {
             if (auto self = weak.lock()) {
                 self->onFeed(status, header, body);
             }
-        });
+        },
+        HttpGetMode::Text, {}, options);
     cclog("HTTP request to %s sent, waiting for response...", url.c_str());
 }
 
@@ -113,10 +236,6 @@ void MoreGamesData::onFeed(long status, const std::string& header, const std::st
         error_ = true;
     } else if (header.find("application/json") == std::string::npos) {
         cclog("not application/json Content-Type error.");
-        error_ = true;
-    } else if (body.size() > limits_.maxFeedBytes) {
-        cclog("More Games feed of %zu bytes is over its cap of %zu bytes.", body.size(),
-              limits_.maxFeedBytes);
         error_ = true;
     } else {
         json_ = decodeFeed(body, limits_);
@@ -135,14 +254,15 @@ void MoreGamesData::onFeed(long status, const std::string& header, const std::st
 // point, and an escaped quote or backslash stays text. Rewriting the escapes before decoding
 // would turn \u0022 into a quote that ends the string.
 std::unique_ptr<json> MoreGamesData::decodeFeed(const std::string& body, const MoreGamesLimits& limits) {
-    if (nestingDepth(body) > limits.maxDepth) {
+    const std::string text = mendStrings(body);
+    if (nestingDepth(text) > limits.maxDepth) {
         cclog("More Games feed is nested deeper than %d levels.", limits.maxDepth);
         cclog("JSON data parse error.");
         return nullptr;
     }
     json parsed;
     try {
-        parsed = json::parse(body, nullptr, false);
+        parsed = json::parse(text, nullptr, false);
     } catch (const json::exception& failure) {
         cclog("More Games feed: %s", failure.what());
         parsed = json(json::value_t::discarded);
@@ -178,7 +298,8 @@ void MoreGamesData::fetchIcons(std::size_t index) {
         return;
     }
     json& record = apps[index];
-    if (!record.is_object() || !record.contains("icon")) {
+    // A null icon is no icon: the record stands in the list without one.
+    if (!record.is_object() || !record.contains("icon") || record["icon"].is_null()) {
         finish();
         return;
     }
@@ -209,16 +330,45 @@ void MoreGamesData::fetchIcons(std::size_t index) {
     });
 }
 
+std::string MoreGamesData::iconFolder() {
+    return FileUtils::getInstance().getWritablePath() + kIconFolder + "/";
+}
+
 void MoreGamesData::downloadIcon(const std::string& address,
                                  std::function<void(bool ok, const std::string& path)> done) {
     const std::string fileName = iconFileName(address);
-    const std::string fullPath = FileUtils::getInstance().getWritablePath() + fileName;
-    if (Utils::isFileExist(fullPath)) {
-        cclog("file cache for URL %s is found, no download required", address.c_str());
-        done(true, fullPath);
+    const std::string folder = iconFolder();
+    const std::string fullPath = folder + fileName;
+    const std::string writable = FileUtils::getInstance().getWritablePath();
+    if (writable.empty()) {
+        cclog("no writable folder to keep the icon of %s in", address.c_str());
+        done(false, fullPath);
         return;
     }
+    const std::filesystem::path folderPath = writable + kIconFolder;
+    std::error_code error;
+    if (std::filesystem::exists(folderPath, error) && !std::filesystem::is_directory(folderPath, error)) {
+        // An icon of that name, cached before the icons had a folder of their own.
+        std::filesystem::remove(folderPath, error);
+    }
+    std::filesystem::create_directories(folderPath, error);
+    if (error) {
+        cclog("cannot make the icon folder %s: %s", folder.c_str(), error.message().c_str());
+        done(false, fullPath);
+        return;
+    }
+    if (Utils::isFileExist(fullPath)) {
+        if (isPicture(fullPath)) {
+            cclog("file cache for URL %s is found, no download required", address.c_str());
+            done(true, fullPath);
+            return;
+        }
+        cclog("file cache for URL %s is not a picture, downloading it again", address.c_str());
+    }
     cclog("downloading %s as ... %s", address.c_str(), fileName.c_str());
+    HttpRequestOptions options;
+    options.maxBytes = static_cast<std::size_t>(limits_.maxIconBytes);
+    options.folder = kIconFolder;
     std::weak_ptr<MoreGamesData> weak = weak_from_this();
     request_ = Utils::sharedUtils().httpGet(
         address,
@@ -234,18 +384,9 @@ void MoreGamesData::downloadIcon(const std::string& address,
                     "warn: the full path of downloaded file (%s) doesn't match the one we calculated before.",
                     reported.c_str());
             }
-            bool ok = status == 200;
-            std::error_code error;
-            if (ok && std::filesystem::file_size(fullPath, error) > self->limits_.maxIconBytes && !error) {
-                // Not kept in the cache either: the next refresh tries again.
-                cclog("icon %s is over its cap of %ju bytes, removed", fullPath.c_str(),
-                      self->limits_.maxIconBytes);
-                std::filesystem::remove(fullPath, error);
-                ok = false;
-            }
-            done(ok, fullPath);
+            done(status == 200, fullPath);
         },
-        HttpGetMode::RawFile, fileName);
+        HttpGetMode::RawFile, fileName, options);
 }
 
 void MoreGamesData::finish() {

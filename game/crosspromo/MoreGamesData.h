@@ -16,7 +16,7 @@
 
 namespace sparkle {
 
-// What the feed may cost us. Utils' own caps bound every transfer; these bound what we keep.
+// What the feed may cost us: each transfer stops at its cap, and what is kept is bounded too.
 struct MoreGamesLimits {
     std::size_t maxFeedBytes = 512u << 10;
     std::uintmax_t maxIconBytes = 1u << 20;
@@ -61,6 +61,8 @@ public:
     static bool isWebAddress(const std::string& address);
     // The icon cache's file name for an address: everything after its last "/".
     static std::string iconFileName(const std::string& address);
+    // The icon cache: a folder of its own in the writable one, with a trailing "/".
+    static std::string iconFolder();
     // A feed's body decoded and trimmed to what the game keeps (logged and null when it is not a
     // feed), and the app records read out of a decoded feed.
     static std::unique_ptr<nlohmann::json> decodeFeed(const std::string& body, const MoreGamesLimits& limits);

@@ -22,6 +22,8 @@ const char* const kFrame = "moregames/6.png";
 
 // Where an icon would sit when a record has none: the frame's inner well.
 constexpr float kMissingIconSize = 114;
+// From the panel's edge to where "Coming Soon..." may reach: the frame and a little air.
+constexpr float kComingSoonMargin = 50;
 
 // Requests whose answers nobody reads; each leaves the list when its answer arrives.
 void requestAndForget(const std::string& address) {
@@ -34,7 +36,8 @@ void requestAndForget(const std::string& address) {
     const int id = next++;
     pending.emplace(id,
                     Utils::sharedUtils().httpGet(
-                        address, [id](long, const std::string&, const std::string&) { pending.erase(id); }));
+                        address, [id](long, const std::string&, const std::string&) { pending.erase(id); },
+                        HttpGetMode::Text, {}, HttpRequestOptions::fireAndForget()));
 }
 
 // Lower-left corners of the background and the close button on a portrait screen: the
@@ -105,20 +108,19 @@ std::shared_ptr<SpriteLayer> makeCell(int index, const MoreGamesApp& app) {
     get->setPosition(cellSize.width - getSize.width - 20 + getSize.width / 2, 20 + getSize.height / 2);
     get->clickHandler = [index, app](ButtonLayer& button) {
         cclog("button %d clicked", index);
-        if (!app.clickCallback.empty()) {
-            requestAndForget(app.clickCallback);
-        }
-        if (!app.url.empty()) {
-            std::weak_ptr<Node> weak = button.weak_from_this();
+        // Nothing leaves the game, not even the callback's request, before the gate lets it.
+        std::weak_ptr<Node> weak = button.weak_from_this();
+        ParentalGate::guard(outermostLayerOf(button), [weak, app] {
+            if (!app.clickCallback.empty()) {
+                requestAndForget(app.clickCallback);
+            }
+            auto node = weak.lock();
+            if (app.url.empty() || !node) {
+                return;
+            }
             const std::string url = app.url;
-            button.scheduleOnce(
-                [weak, url] {
-                    if (auto node = weak.lock()) {
-                        ParentalGate::openURL(*node, url);
-                    }
-                },
-                MORE_GAMES_LINK_DELAY);
-        }
+            node->scheduleOnce([url] { Utils::sharedUtils().openURL(url); }, MORE_GAMES_LINK_DELAY);
+        });
     };
     cell->addChild(get, 3, MORE_GAMES_GET_TAG);
     return cell;
@@ -181,6 +183,12 @@ std::shared_ptr<SpriteLayer> createMoreGames(PopupDismiss closeCallback,
         auto soon = Label::create("Coming Soon...", "Marker Felt", __G__iOSValue2(70.0f, 90.0f));
         soon->setColor(Color3B::white());
         soon->setPosition(panelSize.width / 2, panelSize.height / 2);
+        // A wider font than the artwork was drawn for would run the white letters over the
+        // light frame, where they cannot be read: then the label shrinks to the dark well.
+        const float room = panelSize.width - 2 * kComingSoonMargin;
+        if (const float width = soon->getContentSize().width; width > room && room > 0) {
+            soon->setScale(room / width);
+        }
         panel->addChild(soon, 1, MORE_GAMES_COMING_SOON_TAG);
         return popup;
     }

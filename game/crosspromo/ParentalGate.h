@@ -1,11 +1,11 @@
 #pragma once
-// The parental gate: before a link leaves the game, a small panel asks for the sum of two
-// numbers spelled in words, with three answer buttons. Only the right answer lets the link go;
-// a wrong answer or the close button leaves nothing opened. Off unless switched on.
+// The parental gate: before a link leaves the game, a panel asks a grown-up for a sum spelled in
+// words, typed on a keypad and confirmed. Only the right answer lets the link go; a wrong
+// answer, the close button or a tap beside the panel leaves nothing opened. Off unless switched
+// on.
 
 #include "game/widgets/Layer.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,11 +23,20 @@ std::shared_ptr<Layer> outermostLayerOf(Node& control);
 
 namespace ParentalGate {
 
-inline constexpr int PANEL_TAG = 1;
-inline constexpr int QUESTION_TAG = 2;
-inline constexpr int CLOSE_TAG = 3;
-// The answer buttons, left to right.
-inline constexpr int FIRST_ANSWER_TAG = 11;
+// Children of the gate's popup, apart from its overlay's tag.
+inline constexpr int PANEL_TAG = 10;
+inline constexpr int QUESTION_TAG = 11;
+inline constexpr int CLOSE_TAG = 12;
+// The keys: digit d has tag FIRST_DIGIT_TAG + d.
+inline constexpr int FIRST_DIGIT_TAG = 20;
+inline constexpr int DELETE_TAG = 30;
+inline constexpr int ENTER_TAG = 31;
+// The boxes that show the typed digits, left to right.
+inline constexpr int FIRST_SLOT_TAG = 40;
+
+// Every answer has this many digits: a random tapper must hit them all, in order, and then the
+// enter key, without touching beside the panel.
+inline constexpr int ANSWER_DIGITS = 3;
 
 // Set by the host's --parental-gate; app.csv's parentalGate = 1 also switches the gate on.
 inline bool requestedByHost = false;
@@ -39,18 +48,18 @@ bool isEnabled();
 struct Question {
     int first = 0;
     int second = 0;
-    // Three different sums, one of them right.
-    std::array<int, 3> answers{};
+    int answer = 0;
     std::string text;
 };
 
 // The question the gate asked last.
 const Question& lastQuestion();
 
-// Two numbers from 1 to 9, drawn from the game's one generator.
+// A round number of tens (fifty to ninety) plus a number from 21 to 99 that is not one, drawn
+// from the game's one generator: a sum of three digits.
 Question makeQuestion();
-// "one" to "nine".
-const char* numberWord(int number);
+// "zero" to "ninety-nine"; empty outside that range.
+std::string numberInWords(int number);
 
 // Gate off: runs `leave` at once. Gate on: asks over `parent` and runs `leave` after the right
 // answer only; without a parent nothing leaves.

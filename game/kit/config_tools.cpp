@@ -26,31 +26,54 @@ void beginStroke(ToolLayer& tool, const std::weak_ptr<Sprite>& brush) {
     }
 }
 
-void stamp(ToolLayer& tool, const Sprite* picture, RenderTexture* canvas, bool erase, float opacity,
-           bool eraseFirst) {
+std::optional<Vec2> stampAlong(ToolLayer& tool, std::optional<Vec2> from, const Sprite* picture,
+                               RenderTexture* canvas, bool erase, float opacity, bool eraseFirst) {
     ToolBehaviourState state = toolBehaviourState(tool);
+    // Nothing stamped: the stroke starts afresh where it can stamp again (a surface shown later).
     if (!state.scribblePainter || !canvas || !tool.toolPoint) {
-        return;
+        return std::nullopt;
     }
     Scribble& painter = *state.scribblePainter;
     const auto& brush = painter.getBrush();
     if (!brush) {
-        return;
+        return std::nullopt;
     }
     static const std::shared_ptr<Sprite> noPicture = Sprite::create();
     const Sprite& source = picture ? *picture : *noPicture;
-    if (eraseFirst) {
-        // Clear the spot first, so the new colour replaces the old instead of piling onto it.
-        brush->setOpacity(0);
-        painter.setBrushType(eScribbleBrushTypeEaser, false);
-        painter.paint(source, *canvas, *tool.toolPoint);
+    const uint8_t brushOpacity = static_cast<uint8_t>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f)));
+    const auto stampAt = [&](Vec2 point) {
+        if (eraseFirst) {
+            // Clear the spot first, so the new colour replaces the old instead of piling onto it.
+            brush->setOpacity(0);
+            painter.setBrushType(eScribbleBrushTypeEaser, false);
+            painter.paint(source, *canvas, point);
+        }
+        brush->setOpacity(brushOpacity);
+        painter.setBrushType(erase ? eScribbleBrushTypeEaser : eScribbleBrushTypeBrush, false);
+        // Onto the cleared spot the paint is added: mixed, it would thin the colour it replaces
+        // with itself wherever a soft edge passes twice.
+        painter.setPaintBlend(eraseFirst ? ScribblePaintBlend::Add : ScribblePaintBlend::Mix);
+        painter.paint(source, *canvas, point);
+    };
+    const Vec2 to = *tool.toolPoint;
+    // A finger faster than the events would leave a trail of separate dabs: fill the stretch
+    // between them at a fraction of the brush's size. A move shorter than that is one dab.
+    const Size brushSize = brush->getContentSize();
+    const float size = std::min(brushSize.width * std::abs(brush->getScaleX()),
+                                brushSize.height * std::abs(brush->getScaleY()));
+    const float spacing = std::max(1.0f, size * STROKE_DAB_SPACING);
+    const int dabs =
+        from ? std::max(1, static_cast<int>(std::ceil(std::hypot(to.x - from->x, to.y - from->y) / spacing)))
+             : 1;
+    for (int i = 1; i <= dabs; ++i) {
+        if (i == dabs || !from) {
+            stampAt(to);
+        } else {
+            const float t = static_cast<float>(i) / static_cast<float>(dabs);
+            stampAt({from->x + (to.x - from->x) * t, from->y + (to.y - from->y) * t});
+        }
     }
-    brush->setOpacity(static_cast<uint8_t>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f))));
-    painter.setBrushType(erase ? eScribbleBrushTypeEaser : eScribbleBrushTypeBrush, false);
-    // Onto the cleared spot the paint is added: over it, a soft brush would thin the colour it
-    // replaces with itself wherever its edge passes twice.
-    painter.setPaintBlend(eraseFirst ? ScribblePaintBlend::Add : ScribblePaintBlend::Over);
-    painter.paint(source, *canvas, *tool.toolPoint);
+    return to;
 }
 
 void endStroke(ToolLayer& tool) {

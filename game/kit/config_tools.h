@@ -37,16 +37,23 @@ using InsideAction = std::function<void(ToolLayer& tool, float x, float y)>;
 inline constexpr float DEFAULT_SCRATCH_OUT_OPACITY = 0.9f;
 inline constexpr float DEFAULT_SCRATCH_IN_OPACITY = 1.0f;
 
+// The dabs of a stroke lie at most this share of the brush's size apart.
+inline constexpr float STROKE_DAB_SPACING = 0.25f;
+
 namespace detail {
 void beginStroke(ToolLayer& tool, const std::weak_ptr<Sprite>& brush);
-// One stamp at the tool point; with eraseFirst the spot is cleared before it is painted.
-void stamp(ToolLayer& tool, const Sprite* picture, RenderTexture* canvas, bool erase, float opacity,
-           bool eraseFirst);
+// The stretch of a stroke from the last stamped point (none at the stroke's first move) to the
+// tool point: dabs along it, the last on the tool point, none on the last stamped point again.
+// With eraseFirst each spot is cleared before it is painted. Returns the point stamped last, or
+// nothing when it could not stamp.
+std::optional<Vec2> stampAlong(ToolLayer& tool, std::optional<Vec2> from, const Sprite* picture,
+                               RenderTexture* canvas, bool erase, float opacity, bool eraseFirst);
 void endStroke(ToolLayer& tool);
 } // namespace detail
 
-// The tool erases from (scratchOutOrNot) or paints into the surface where its tool point passes.
-// The callback hears the surface's transparent share at every touch end.
+// The tool erases from (scratchOutOrNot) or paints into the surface where its tool point passes,
+// in a continuous stroke however fast the finger goes. The callback hears the surface's
+// transparent share at every touch end.
 template <typename Surface>
 void performScratch(ToolLayer& tool, const std::shared_ptr<Surface>& scratch, bool scratchOutOrNot,
                     const std::shared_ptr<Sprite>& brushSprite, PercentageCallback percentageCallback = {},
@@ -55,18 +62,24 @@ void performScratch(ToolLayer& tool, const std::shared_ptr<Surface>& scratch, bo
         scratchOpacity.value_or(scratchOutOrNot ? DEFAULT_SCRATCH_OUT_OPACITY : DEFAULT_SCRATCH_IN_OPACITY);
     std::weak_ptr<Surface> weakScratch = scratch;
     std::weak_ptr<Sprite> weakBrush = brushSprite;
-    tool.addTouchBeganAction(
-        [weakBrush](ToolLayer& sender, float, float) { detail::beginStroke(sender, weakBrush); });
+    // Where this behaviour's stroke last stamped; each behaviour of a tool keeps its own.
+    auto lastStamp = std::make_shared<std::optional<Vec2>>();
+    tool.addTouchBeganAction([weakBrush, lastStamp](ToolLayer& sender, float, float) {
+        lastStamp->reset();
+        detail::beginStroke(sender, weakBrush);
+    });
     tool.addTouchMovedAction(
-        [weakScratch, scratchOutOrNot, opacity, eraseOnScratch](ToolLayer& sender, float, float) {
+        [weakScratch, scratchOutOrNot, opacity, eraseOnScratch, lastStamp](ToolLayer& sender, float, float) {
             auto surface = weakScratch.lock();
             if (!surface) {
                 return;
             }
-            detail::stamp(sender, surface->scratchSprite.get(), surface->renderTexture.get(), scratchOutOrNot,
-                          opacity, eraseOnScratch);
+            *lastStamp =
+                detail::stampAlong(sender, *lastStamp, surface->scratchSprite.get(),
+                                   surface->renderTexture.get(), scratchOutOrNot, opacity, eraseOnScratch);
         });
-    tool.addTouchEndedAction([weakScratch, percentageCallback](ToolLayer& sender, float, float) {
+    tool.addTouchEndedAction([weakScratch, percentageCallback, lastStamp](ToolLayer& sender, float, float) {
+        lastStamp->reset();
         detail::endStroke(sender);
         if (!percentageCallback) {
             return;

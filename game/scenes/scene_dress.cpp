@@ -32,8 +32,10 @@ namespace {
 
 using placements::body::Group;
 
-constexpr const char* HAIR_PICTURE = "dress/hair/%d/%d.png"; // style, colour
-constexpr const char* BACK_HAIR_PICTURE = "dress/hair/%d/1-1.png";
+constexpr const char* HAIR_PICTURE = "dress/hair/%d/%d.png";       // style, colour
+constexpr const char* BACK_HAIR_PICTURE = "dress/hair/%d/1-1.png"; // style, first colour
+// The back piece in each colour, so that the dye brush gives the back the front's colour.
+constexpr const char* BACK_HAIR_COLOURS = "dress/hair/%d/%d-1.png"; // style, colour
 constexpr const char* STYLE_ICON = "dress/icons/hair/hairstyle/%d.png";
 constexpr const char* COLOUR_ICON = "dress/icons/hair/%d/%d.png"; // style, colour
 
@@ -217,8 +219,9 @@ void addHairSurfaces(const State& state, SpriteLayer& model, int characterId) {
                                            front.y, Z_FRONT_HAIR, TAG_FRONT_HAIR);
     setStyleIndex(*hair, defaultStyle(characterId));
     const Vec2 back = lowerLeftOf(Group::HairBack);
-    toolsFunc::addScratchLayer(formatPathPattern(BACK_HAIR_PICTURE, 1), true, state->brushSmall, parent,
-                               back.x, back.y, Z_BACK_HAIR, TAG_BACK_HAIR);
+    // The back piece of her own hair, in its colour.
+    toolsFunc::addScratchLayer(defaultBackHair(characterId), true, state->brushSmall, parent, back.x, back.y,
+                               Z_BACK_HAIR, TAG_BACK_HAIR);
 }
 
 void placeModel(SpriteLayer& model) {
@@ -480,6 +483,11 @@ std::string defaultHair(int characterId) {
                             : formatTwo(HAIR_PICTURE, 1, characterId == 3 ? 4 : 1);
 }
 
+std::string defaultBackHair(int characterId) {
+    return characterId == 2 ? formatTwo(BACK_HAIR_COLOURS, 2, 2)
+                            : formatTwo(BACK_HAIR_COLOURS, 1, characterId == 3 ? 4 : 1);
+}
+
 int defaultStyle(int characterId) {
     return characterId == 2 ? 2 : 1;
 }
@@ -534,14 +542,20 @@ CategoryRecord categoryRecord(int number, Variant variant, const std::shared_ptr
 
 namespace {
 
-// The picture the back hair surface shows; the one it starts with when there is none.
-std::string backHairPicture(const std::shared_ptr<Node>& model) {
+// The back pieces in every colour of the style the back hair surface shows; of style 1 when
+// there is none.
+std::string backHairColours(const std::shared_ptr<Node>& model) {
     auto back = model ? model->getChildByTag<ScratchLayer>(TAG_BACK_HAIR) : nullptr;
-    if (back && back->scratchSprite && back->scratchSprite->getTexture() &&
-        !back->scratchSprite->getTexture()->name.empty()) {
-        return back->scratchSprite->getTexture()->name;
+    int style = 1;
+    if (back && back->scratchSprite && back->scratchSprite->getTexture()) {
+        const std::string& name = back->scratchSprite->getTexture()->name;
+        const std::string folder = "dress/hair/";
+        if (name.rfind(folder, 0) == 0 && name.size() > folder.size() && name[folder.size()] >= '1' &&
+            name[folder.size()] <= '6') {
+            style = name[folder.size()] - '0';
+        }
     }
-    return formatPathPattern(BACK_HAIR_PICTURE, 1);
+    return formatPathPattern(BACK_HAIR_COLOURS, style);
 }
 
 } // namespace
@@ -572,10 +586,9 @@ CategoryRecord hairColourRecord(const std::shared_ptr<Node>& model, int style) {
     record.holder = model;
     record.paintMode = true;
     record.drawWhole = false;
-    // The back piece as it shows now, which need not be the current style's: character 2 wears
-    // style 2 in front over style 1's long back hair. Repainted with its own picture, the back
-    // hair keeps its shape under the dye brush.
-    record.second = {backHairPicture(model), TAG_BACK_HAIR, true, 1};
+    // The back piece in the shape it shows now (the style it was drawn in) and in colour k: the
+    // dye brush repaints the back hair in its own shape and in the front's new colour.
+    record.second = {backHairColours(model), TAG_BACK_HAIR, true, 1};
     return record;
 }
 

@@ -65,8 +65,9 @@ inline constexpr const char* ENTER_VOICE = "sfx/dress/a perfect outfit.mp3";
 // sprites of the made-up layers that the makeup scene handed over.
 enum class Variant { Plain, MadeUp };
 
-// The hair the character starts with, its style and her crown.
+// The hair the character starts with (its front and its back piece), its style and her crown.
 std::string defaultHair(int characterId);
+std::string defaultBackHair(int characterId);
 int defaultStyle(int characterId);
 int defaultCrown(int characterId);
 

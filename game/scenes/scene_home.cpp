@@ -37,14 +37,15 @@ std::vector<LayoutRecord> homeLayout() {
     // Lower-left corners per device class: iPhone 4 (640 x 960), iPhone 5 (640 x 1136), iPad
     // (768 x 1024). Title, play button and girls each keep a space of their own: on the phones
     // they stack, title under the bunting, the button below it and the girls, scaled to the room
-    // left, on the floor; the iPad's wider screen puts the button beside the girls. The sound
-    // toggle sits beside the button, off the dresses.
+    // left, on the floor; the iPad's wider screen puts the button beside the girls, clear of the
+    // screen's edge. The sound toggle sits beside the button, off the dresses. The background
+    // keeps its balloons out of the buttons' way.
     const Vec2 title = __G__iOSValue(Vec2{30, 585}, Vec2{30, 761}, Vec2{94, 618});
-    const Vec2 play = __G__iOSValue(Vec2{210, 376}, Vec2{210, 555}, Vec2{545, 290});
+    const Vec2 play = __G__iOSValue(Vec2{210, 376}, Vec2{210, 555}, Vec2{532, 290});
     const Vec2 sound = __G__iOSValue(Vec2{470, 436}, Vec2{470, 615}, Vec2{620, 165});
     // The girls' picture is scaled about its centre: these corners put their feet on the floor.
-    const Vec2 girls = __G__iOSValue(Vec2{0, -134}, Vec2{0, -48}, Vec2{-51, -48});
-    const float girlsScale = __G__iOSValue(0.585f, 0.86f, 0.86f);
+    const Vec2 girls = __G__iOSValue(Vec2{0, -134}, Vec2{0, -48}, Vec2{-55, -61});
+    const float girlsScale = __G__iOSValue(0.585f, 0.86f, 0.82f);
 
     LayoutRecord titleRecord = record("SpriteLayer", title, 2, TITLE_TAG, -1, "home/1a.png");
     LayoutRecord figure = record("SpriteLayer", girls, 1, 0, -1, "home/man.png");

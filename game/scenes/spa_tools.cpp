@@ -310,8 +310,15 @@ void configureSteamer(const SpaState& state, ToolLayer& steamer) {
         steamer,
         __G__iOSValue2(std::string("particles/steam.plist"), std::string("particles/steam-ipad.plist")),
         {static_cast<float>(pl::steamX), static_cast<float>(pl::steamY)}, 10000, state._layer.lock());
-    steamer.addTouchBeganAction([](ToolLayer&, float, float) { winkEyes(false); });
-    steamer.addTouchEndedAction([](ToolLayer&, float, float) { winkEyes(true); });
+    // In use only the nozzle comes to her face: the machine pressed on it would hide it.
+    steamer.addTouchBeganAction([](ToolLayer& tool, float, float) {
+        winkEyes(false);
+        setNormalPicture(tool, "spa/tools/18b.png");
+    });
+    steamer.addTouchEndedAction([](ToolLayer& tool, float, float) {
+        winkEyes(true);
+        setNormalPicture(tool, "spa/tools/18a.png");
+    });
 }
 
 void configurePimpleTool(const SpaState& state, ToolLayer& tool) {

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 // Where the feed file names the server: replaced by the origin when served.
 constexpr std::string_view kOriginToken = "{{origin}}";
 
+// The port the sample feed takes when it is free, so that the addresses in a headless run's
+// event trace are the same from run to run; another free one when it is taken.
+constexpr int kPreferredPort = 47613;
+
 Result<std::string> readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -81,7 +85,15 @@ Result<std::unique_ptr<DemoFeedServer>> DemoFeedServer::start(const std::string&
     state->server.Get("/click", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok", "text/plain");
     });
-    state->port = state->server.bind_to_any_port("127.0.0.1");
+    // Not httplib's default, which adds SO_REUSEPORT: a second server would then share the
+    // preferred port with the first instead of taking another one.
+    state->server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    state->port = state->server.bind_to_port("127.0.0.1", kPreferredPort)
+                      ? kPreferredPort
+                      : state->server.bind_to_any_port("127.0.0.1");
     if (state->port <= 0) {
         return Error{"cannot listen on a loopback port for the sample feed"};
     }

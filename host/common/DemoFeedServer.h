@@ -1,7 +1,8 @@
 #pragma once
 // The sample more-games feed served on loopback, so that a player sees the list working without
 // a network: the feed and the icons that the asset generator wrote under "demo-feed/", and an
-// answer for the games' click callbacks. It serves from memory, on a free port, until destroyed.
+// answer for the games' click callbacks. It serves from memory until destroyed, on a port of its
+// own when that is free (the same in every run), else on any free one.
 
 #include "engine/base/Result.h"
 

@@ -10,6 +10,7 @@
 #include "host/common/EngineSetup.h"
 #include "host/headless/Monkey.h"
 #include "host/headless/SceneDump.h"
+#include "native/Utils.h"
 
 #include <cmath>
 #include <cstdio>
@@ -211,6 +212,9 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         // Nothing runs in the background: a device draws no frames there.
         if (!Application::getInstance().isInBackground()) {
+            // A frame takes no real time here, so an answer would land on whichever frame the
+            // network allowed: every request sent before this frame is answered in it instead.
+            Utils::deliverHttpAnswers(HEADLESS_HTTP_WAIT);
             director.tick(HEADLESS_STEP);
             if (options_.drawEveryFrame) {
                 director.renderFrame();

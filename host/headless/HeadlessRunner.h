@@ -6,6 +6,7 @@
 #include "host/common/HostOptions.h"
 #include "host/headless/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 namespace sparkle {
 
 inline constexpr float HEADLESS_STEP = 1.0f / 60.0f;
+// How long, in real time, a frame waits for the answer of each request sent before it; past
+// that the request counts as timed out.
+inline constexpr std::chrono::milliseconds HEADLESS_HTTP_WAIT{10'000};
 
 // The commands a plain `--headless` run without a script plays: the whole game once, with a
 // screenshot of every scene; with the demo scene instead of the game, a drag across it.

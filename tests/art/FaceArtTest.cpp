@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -131,8 +133,8 @@ TEST(FaceArt, HandOverPutsTheMakeupOriginOnTheDressModelPoint) {
         pl::Device device;
         pl::Point origin;
     };
-    for (const Case& c : {Case{pl::Device::iPhone4, {295, 713}}, Case{pl::Device::iPhone5, {296, 713}},
-                          Case{pl::Device::iPad, {295, 712}}}) {
+    for (const Case& c : {Case{pl::Device::iPhone4, {385, 713}}, Case{pl::Device::iPhone5, {386, 713}},
+                          Case{pl::Device::iPad, {385, 712}}}) {
         const pl::Point origin = pl::handOverOrigin(c.device);
         EXPECT_EQ(origin.x, c.origin.x);
         EXPECT_EQ(origin.y, c.origin.y);
@@ -270,4 +272,57 @@ TEST(FaceArt, SceneNumbersHoldTheGamesValues) {
     EXPECT_EQ(pl::waterSlideStart.x, 258);
     EXPECT_EQ(pl::waterSlideStart.y, 317);
     EXPECT_EQ(pl::pupilMove, 8);
+}
+
+// Pimples are solid dots, and all of them lie on the pimples surface, which the pimple tool takes
+// off: the blemishes that the BB cream evens out are only faint redness, shine and shadow.
+TEST(FaceArt, EveryPimpleIsOnThePimplesSurface) {
+    for (const std::string& name : numbered("spa/Features", 1, 3)) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        int solid = 0;
+        for (int y = 0; y < p->height; ++y) {
+            for (int x = 0; x < p->width; ++x) {
+                solid += p->alphaAt(x, y) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(solid, 0) << name << " has pimple-like dots of its own";
+    }
+    const auto acne = load("spa/acne.png");
+    ASSERT_TRUE(acne);
+    int solid = 0;
+    for (int y = 0; y < acne->height; ++y) {
+        for (int x = 0; x < acne->width; ++x) {
+            solid += acne->alphaAt(x, y) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(solid, 12 * 60) << "a dozen pimples or more";
+}
+
+// No two lash icons look alike: each pair differs clearly in a good share of the icon (shape or
+// colour), so a child tells them apart at a glance. Counted: pixels whose colour differs by more
+// than a quarter in some channel.
+TEST(FaceArt, LashIconsAreEachRecognisablyDifferent) {
+    std::vector<Picture> icons;
+    for (const std::string& name : numbered("makeup/icons/lash/", 1, 23)) {
+        const auto p = load(name);
+        ASSERT_TRUE(p) << name;
+        icons.push_back(*p);
+    }
+    for (size_t a = 0; a < icons.size(); ++a) {
+        for (size_t b = a + 1; b < icons.size(); ++b) {
+            ASSERT_EQ(icons[a].rgba.size(), icons[b].rgba.size());
+            int differing = 0;
+            for (size_t i = 0; i < icons[a].rgba.size(); i += 4) {
+                int most = 0;
+                for (size_t c = 0; c < 4; ++c) {
+                    most = std::max(most, std::abs(icons[a].rgba[i + c] - icons[b].rgba[i + c]));
+                }
+                differing += most > 64 ? 1 : 0;
+            }
+            const int pixels = icons[a].width * icons[a].height;
+            EXPECT_GT(differing, pixels / 100)
+                << "lash icons " << a + 1 << " and " << b + 1 << " look alike " << differing;
+        }
+    }
 }

@@ -131,6 +131,7 @@ const std::map<std::string, std::vector<std::string>> patterns = {
     {"dress/sticks/%da.png", {"{1..10}"}},
     {"dress/hair/%d/%d.png", {"{1..6}", "{1..4}"}},
     {"dress/hair/%d/1-1.png", {"{1..6}"}},
+    {"dress/hair/%d/%d-1.png", {"{1..6}", "{1..4}"}},
     {"dress/hair/%d/1.png", {"{1..6}"}},
     {"dress/icons/dress/%d.png", {"{1..18}"}},
     {"dress/icons/cape/%d.png", {"{1..10}"}},

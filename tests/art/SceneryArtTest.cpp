@@ -271,6 +271,7 @@ TEST(SceneryArt, SprayAndSteamLeaveTheirTools) {
         {"spa/tools/4a.png", placements::showerSprayX, placements::showerSprayY},
         {"spa/tools/4b.png", placements::showerSprayX, placements::showerSprayY},
         {"spa/tools/18a.png", placements::steamX, placements::steamY},
+        {"spa/tools/18b.png", placements::steamX, placements::steamY},
     };
     EXPECT_EQ(std::pair(placements::showerSprayX, placements::showerSprayY), std::pair(77.0, 956.0));
     EXPECT_EQ(std::pair(placements::steamX, placements::steamY), std::pair(80.0, 180.0));

@@ -369,6 +369,96 @@ TEST_F(HttpTest, AFullQueueRefusesTheRequest) {
     EXPECT_EQ(wait(waiting).status, 200);
 }
 
+TEST_F(HttpTest, BackgroundRequestsWaitBehindNormalOnesAndNeverTakeTheLastWorker) {
+    // Three background requests that hang on two workers: one runs, and a normal request still
+    // finds the other worker free.
+    HttpSettings pool = settings();
+    pool.workerCount = 2;
+    HttpClient client(pool);
+    std::vector<std::optional<Answer>> background(3);
+    std::vector<HttpRequest> requests;
+    for (auto& answer : background) {
+        requests.push_back(
+            client.get(server.url("/slow"), recordInto(answer), HttpRequestOptions::fireAndForget()));
+    }
+    ASSERT_TRUE(server.waitForSlowArrivals(1));
+    std::optional<Answer> feed;
+    HttpRequest normal = client.get(server.url("/feed"), recordInto(feed));
+    EXPECT_EQ(wait(feed).status, 200);
+    EXPECT_EQ(server.slowArrivals(), 1);
+    server.release();
+    EXPECT_TRUE(queue.runUntil([&background] {
+        return std::all_of(background.begin(), background.end(), [](const auto& a) { return a.has_value(); });
+    }));
+}
+
+TEST_F(HttpTest, ANormalRequestSentAfterABackgroundOneIsServedFirst) {
+    HttpSettings one = settings();
+    one.workerCount = 1;
+    HttpClient client(one);
+    std::vector<std::string> order;
+    auto note = [&order](const char* name) {
+        return [&order, name](long, const std::string&, const std::string&) { order.emplace_back(name); };
+    };
+    HttpRequest busy = client.get(server.url("/slow"), note("busy"));
+    ASSERT_TRUE(server.waitForSlowArrivals(1)); // the one worker is taken
+    HttpRequest later =
+        client.get(server.url("/big"), note("background"), HttpRequestOptions::fireAndForget());
+    HttpRequest first = client.get(server.url("/missing"), note("normal"));
+    server.release();
+    EXPECT_TRUE(queue.runUntil([&order] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"busy", "normal", "background"}));
+}
+
+TEST_F(HttpTest, ARequestMayAskForASmallerCapNeverALargerOne) {
+    HttpSettings s = settings();
+    s.maxTextBytes = 4000;
+    HttpClient client(s);
+    for (size_t cap : {size_t(1000), size_t(100000)}) {
+        HttpRequestOptions options;
+        options.maxBytes = cap;
+        std::optional<Answer> answer;
+        HttpRequest request = client.get(server.url("/big"), recordInto(answer), options);
+        EXPECT_EQ(wait(answer).status, 0) << cap;
+    }
+    EXPECT_TRUE(logged("larger than 1000 bytes"));
+    EXPECT_TRUE(logged("larger than 4000 bytes"));
+}
+
+TEST_F(HttpTest, HeldAnswersArriveOnlyWhenTheHostAsksInTheOrderTheRequestsWereSent) {
+    HttpSettings s = settings();
+    s.delivery = HttpDelivery::WhenTheHostAsks;
+    HttpClient client(s);
+    std::vector<std::pair<std::string, long>> answers;
+    auto note = [&answers](const char* name) {
+        return [&answers, name](long status, const std::string&, const std::string&) {
+            answers.emplace_back(name, status);
+        };
+    };
+    // The slow one never answers in time: it counts as timed out, and is stopped.
+    HttpRequest slow = client.get(server.url("/slow"), note("slow"));
+    HttpRequest feed = client.get(server.url("/feed"), note("feed"));
+    HttpRequest refused = client.download(server.url("/icon.png"), directory, "../up.png", note("refused"));
+    ASSERT_TRUE(server.waitForSlowArrivals(1));
+    queue.runPending();
+    EXPECT_TRUE(answers.empty());
+    client.deliverAnswers(300ms);
+    queue.runPending();
+    EXPECT_EQ(answers,
+              (std::vector<std::pair<std::string, long>>{{"slow", 0}, {"feed", 200}, {"refused", 0}}));
+    EXPECT_TRUE(logged("HTTP: GET " + server.url("/slow") + " failed: no answer within 300 ms"));
+
+    // Nothing more arrives for those; a request sent later waits for the next call.
+    server.release();
+    std::optional<Answer> next;
+    HttpRequest again = client.get(server.url("/feed"), recordInto(next));
+    client.deliverAnswers(10s);
+    queue.runPending();
+    EXPECT_EQ(answers.size(), 3u);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->status, 200);
+}
+
 TEST_F(HttpTest, TheLongestFileNamesDownload) {
     // The temporary file's name does not grow with the file's.
     HttpClient client(settings());

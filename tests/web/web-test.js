@@ -421,7 +421,21 @@ async function main() {
       fs.readFileSync(path.join(feed, 'feed.json'), 'utf8').replaceAll('{{origin}}', address + 'feed'));
     page = await openPage(browser, address + '?events=1&feed-url=' + encodeURIComponent(address + 'feed/feed.json?v=1'));
     await waitForStart(page);
-    const icons = () => page.evaluate(() => FS.readdir('/writable').filter((name) => name.endsWith('.png')).sort());
+    // Every picture anywhere in the writable folder.
+    const icons = () => page.evaluate(() => {
+      const found = [];
+      (function walk(folder) {
+        for (const name of FS.readdir(folder).filter((n) => n !== '.' && n !== '..')) {
+          const path = folder + '/' + name;
+          if (FS.isDir(FS.stat(path).mode)) {
+            walk(path);
+          } else if (name.endsWith('.png')) {
+            found.push(path);
+          }
+        }
+      })('/writable');
+      return found.sort();
+    });
     let fetched = [];
     for (let i = 0; i < 100 && fetched.length < 3; i += 1) {
       await sleep(100);

@@ -23,11 +23,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
@@ -58,9 +61,19 @@ public:
 
     FeedServer() {
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             ++hits_[request.path];
             targets_.push_back(request.target);
+            if (hanging_.count(request.path)) {
+                // Holds the connection until the server goes.
+                released_.wait(lock, [this] { return isReleased_; });
+                response.status = 503;
+                return;
+            }
+            if (const auto stream = streams_.find(request.path); stream != streams_.end()) {
+                startStream(request.path, stream->second, response);
+                return;
+            }
             const auto reply = replies_.find(request.path);
             if (reply == replies_.end()) {
                 response.status = 404;
@@ -77,12 +90,41 @@ public:
         }
     }
     ~FeedServer() {
+        {
+            std::lock_guard lock(mutex_);
+            isReleased_ = true;
+        }
+        released_.notify_all();
         server_.stop();
         thread_.join();
     }
 
+    // A body of `size` bytes sent piece by piece, announced by its Content-Length or not
+    // (chunked); streamed() counts what the server managed to send of it.
+    struct Stream {
+        std::string contentType;
+        size_t size = 0;
+        bool announced = true;
+    };
+    void serveStream(const std::string& path, Stream stream) {
+        std::lock_guard lock(mutex_);
+        streams_[path] = std::move(stream);
+        streamed_[path] = 0;
+    }
+    size_t streamed(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        const auto it = streamed_.find(path);
+        return it == streamed_.end() ? 0 : it->second;
+    }
+    // Requests for the path get no answer while the server lives.
+    void serveHanging(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        hanging_.insert(path);
+    }
+
     void serve(const std::string& path, Reply reply) {
         std::lock_guard lock(mutex_);
+        streams_.erase(path);
         replies_[path] = std::move(reply);
     }
     void serveJson(const std::string& path, const std::string& body) {
@@ -108,6 +150,42 @@ public:
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
+    static constexpr size_t kPiece = 64u << 10;
+
+    // Called with the mutex held; the provider runs later, after the handler has returned.
+    void startStream(const std::string& path, const Stream& stream, httplib::Response& response) {
+        const size_t size = stream.size;
+        auto sent = [this, path](size_t bytes) {
+            std::lock_guard lock(mutex_);
+            streamed_[path] += bytes;
+        };
+        const auto piece = std::make_shared<std::string>(kPiece, 'x');
+        if (stream.announced) {
+            response.set_content_provider(size, stream.contentType,
+                                          [piece, sent](size_t, size_t length, httplib::DataSink& sink) {
+                                              const size_t bytes = std::min(length, piece->size());
+                                              if (!sink.write(piece->data(), bytes)) {
+                                                  return false;
+                                              }
+                                              sent(bytes);
+                                              return true;
+                                          });
+            return;
+        }
+        response.set_chunked_content_provider(stream.contentType,
+                                              [piece, sent, size](size_t offset, httplib::DataSink& sink) {
+                                                  if (offset >= size) {
+                                                      sink.done();
+                                                      return true;
+                                                  }
+                                                  if (!sink.write(piece->data(), piece->size())) {
+                                                      return false;
+                                                  }
+                                                  sent(piece->size());
+                                                  return true;
+                                              });
+    }
+
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -115,6 +193,11 @@ private:
     std::map<std::string, Reply> replies_;
     std::map<std::string, int> hits_;
     std::vector<std::string> targets_;
+    std::map<std::string, Stream> streams_;
+    std::map<std::string, size_t> streamed_;
+    std::set<std::string> hanging_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
 };
 
 class CrossPromoTest : public ::testing::Test {

@@ -23,7 +23,7 @@ TEST_F(DemoFeedTest, TheSampleFeedIsReadyWithThreeGamesAndTheirIcons) {
     const char* icons[] = {"pony-parlour.png", "cafe-cupcakes.png", "starlight-ballet.png"};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(apps[i].name, names[i]);
-        EXPECT_EQ(apps[i].iconFile, (writable / icons[i]).string());
+        EXPECT_EQ(apps[i].iconFile, MoreGamesData::iconFolder() + icons[i]);
         EXPECT_EQ(testing::readWholeFile(apps[i].iconFile), testing::iconPicture(icons[i]));
         EXPECT_EQ(apps[i].url.rfind("https://", 0), 0u);
         EXPECT_EQ(apps[i].clickCallback.rfind(server.value()->origin() + "/click?game=", 0), 0u);

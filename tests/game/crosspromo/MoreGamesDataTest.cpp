@@ -1,6 +1,8 @@
 #include "game/crosspromo/MoreGamesData.h"
 
 #include "CrossPromoFixture.h"
+#include "game/crosspromo/MoreGamesPopup.h"
+#include "game/crosspromo/config_sidebar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +23,7 @@ protected:
         return data;
     }
     std::string icon(const std::string& name) const { return server.url("/icons/" + name); }
-    std::string cached(const std::string& name) const { return (writable / name).string(); }
+    std::string cached(const std::string& name) const { return MoreGamesData::iconFolder() + name; }
 
     FeedServer server;
 };
@@ -102,18 +104,26 @@ TEST_F(MoreGamesDataTest, AnEmptyListIsReadyAtOnceWithoutDownloads) {
 }
 
 TEST_F(MoreGamesDataTest, ARecordWithoutIconEndsTheDownloadsAndTheFeedIsStillReady) {
-    server.serveJson("/feed", feedOf({appRecord("One", icon("1.png")), appRecord("Two", ""),
-                                      appRecord("Three", icon("3.png"))}));
     server.serveIcon("/icons/1.png");
     server.serveIcon("/icons/3.png");
-    auto data = fetch();
-    EXPECT_TRUE(data->isReady());
-    const auto apps = data->apps();
-    ASSERT_EQ(apps.size(), 3u);
-    EXPECT_EQ(apps[0].iconFile, cached("1.png"));
-    EXPECT_EQ(apps[1].iconFile, "");
-    EXPECT_EQ(apps[2].iconFile, "");
-    EXPECT_EQ(server.hits("/icons/3.png"), 0);
+    // A null icon is no icon either.
+    for (const std::string& second :
+         {appRecord("Two", ""), std::string(R"({"name": "Two", "icon": null})")}) {
+        SCOPED_TRACE(second);
+        std::filesystem::remove_all(MoreGamesData::iconFolder());
+        server.serveJson(
+            "/feed", feedOf({appRecord("One", icon("1.png")), second, appRecord("Three", icon("3.png"))}));
+        auto data = fetch();
+        EXPECT_TRUE(data->isReady());
+        EXPECT_FALSE(data->hasError());
+        const auto apps = data->apps();
+        ASSERT_EQ(apps.size(), 3u);
+        EXPECT_EQ(apps[0].iconFile, cached("1.png"));
+        EXPECT_EQ(apps[1].name, "Two");
+        EXPECT_EQ(apps[1].iconFile, "");
+        EXPECT_EQ(apps[2].iconFile, "");
+        EXPECT_EQ(server.hits("/icons/3.png"), 0);
+    }
 }
 
 TEST_F(MoreGamesDataTest, TwoRecordsWithTheSameIconFileNameShareOneDownload) {
@@ -134,6 +144,7 @@ TEST_F(MoreGamesDataTest, TwoRecordsWithTheSameIconFileNameShareOneDownload) {
 }
 
 TEST_F(MoreGamesDataTest, AnIconAlreadyInTheCacheIsNotRequestedAgain) {
+    std::filesystem::create_directories(MoreGamesData::iconFolder());
     { std::ofstream(cached("kept.png"), std::ios::binary) << testing::iconPicture(); }
     server.serveJson("/feed", feedOf({appRecord("One", icon("kept.png"))}));
     server.serveIcon("/icons/kept.png");
@@ -142,6 +153,50 @@ TEST_F(MoreGamesDataTest, AnIconAlreadyInTheCacheIsNotRequestedAgain) {
     EXPECT_EQ(data->apps()[0].iconFile, cached("kept.png"));
     EXPECT_EQ(server.hits("/icons/kept.png"), 0);
     EXPECT_TRUE(logged("file cache for URL " + icon("kept.png") + " is found, no download required"));
+}
+
+TEST_F(MoreGamesDataTest, ACachedFileThatIsNoPictureIsFetchedAgain) {
+    // A page some server sent in the icon's place, or a file cut short.
+    for (const std::string& kept :
+         {std::string("<html>sorry</html>"), testing::iconPicture().substr(0, 100)}) {
+        SCOPED_TRACE(kept.substr(0, 10));
+        log.clear();
+        std::filesystem::create_directories(MoreGamesData::iconFolder());
+        { std::ofstream(cached("page.png"), std::ios::binary) << kept; }
+        const int before = server.hits("/icons/page.png");
+        server.serveJson("/feed", feedOf({appRecord("One", icon("page.png"))}));
+        server.serveIcon("/icons/page.png");
+        auto data = fetch();
+        EXPECT_TRUE(data->isReady());
+        EXPECT_EQ(server.hits("/icons/page.png"), before + 1);
+        EXPECT_EQ(testing::readWholeFile(cached("page.png")), testing::iconPicture());
+        EXPECT_TRUE(
+            logged("file cache for URL " + icon("page.png") + " is not a picture, downloading it again"));
+    }
+}
+
+TEST_F(MoreGamesDataTest, IconsKeepAFolderOfTheirOwnBesideTheGamesFiles) {
+    // Icons named like the game's own files; and a file where the folder goes, which an icon
+    // of that name left when icons were kept beside everything else.
+    { std::ofstream(writable / "more-games-icons", std::ios::binary) << testing::iconPicture(); }
+    const char* names[] = {"album", "screenshots", "screenshot.jpg"};
+    std::vector<std::string> records;
+    for (const char* name : names) {
+        server.serveIcon(std::string("/icons/") + name);
+        records.push_back(appRecord(name, icon(name)));
+    }
+    server.serveJson("/feed", feedOf(records));
+    auto data = fetch();
+    ASSERT_TRUE(data->isReady());
+    const auto apps = data->apps();
+    ASSERT_EQ(apps.size(), 3u);
+    EXPECT_EQ(MoreGamesData::iconFolder(), (writable / "more-games-icons").string() + "/");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(apps[i].iconFile, cached(names[i]));
+        EXPECT_EQ(testing::readWholeFile(apps[i].iconFile), testing::iconPicture());
+        EXPECT_FALSE(std::filesystem::exists(writable / names[i])) << names[i];
+    }
+    EXPECT_TRUE(logged("downloading " + icon("album") + " as ... album"));
 }
 
 TEST_F(MoreGamesDataTest, AFailedIconLeavesTheOthersAndTheFeedNotReady) {
@@ -188,10 +243,26 @@ TEST_F(MoreGamesDataTest, TheDecoderResolvesEveryEscapeOnceAndKeepsEscapedQuotes
         std::string text;    // the name the game shows
     };
     const Case cases[] = {
-        {R"(Caf\u00e9)", "Caf\xC3\xA9"},         {R"(\u20ac 1)", "\xE2\x82\xAC 1"},
-        {R"(say \u0022hi\u0022)", "say \"hi\""}, {R"(back\u005cslash)", "back\\slash"},
-        {R"(not \\u00e9)", "not \\u00e9"},       {R"(smile \ud83d\ude00)", "smile \xF0\x9F\x98\x80"},
+        {R"(Caf\u00e9)", "Caf\xC3\xA9"},
+        {R"(\u20ac 1)", "\xE2\x82\xAC 1"},
+        {R"(say \u0022hi\u0022)", "say \"hi\""},
+        {R"(back\u005cslash)", "back\\slash"},
+        {R"(not \\u00e9)", "not \\u00e9"},
+        {R"(smile \ud83d\ude00)", "smile \xF0\x9F\x98\x80"},
         {R"(tab\tand \/)", "tab\tand /"},
+        // Text the decoder would refuse costs a character, not the list.
+        {R"(lone \ud83d here)", "lone \xEF\xBF\xBD here"},
+        {R"(low \ude00 alone)", "low \xEF\xBF\xBD alone"},
+        {R"(last \ud83d)", "last \xEF\xBF\xBD"},
+        {R"(two highs \ud83d\ud83d\ude00)", "two highs \xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {R"(then a letter \ud83d\u0041)", "then a letter \xEF\xBF\xBD"
+                                          "A"},
+        {R"(escaped \\ud83d)", "escaped \\ud83d"},
+        {"raw \xff\xfe bytes", "raw \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
+        {"cut \xC3", "cut \xEF\xBF\xBD"},
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"raw surrogate \xED\xA0\x80", "raw surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"four bytes \xF0\x9F\x98\x80", "four bytes \xF0\x9F\x98\x80"},
     };
     std::vector<std::string> records;
     for (const Case& c : cases) {
@@ -222,12 +293,12 @@ TEST_F(MoreGamesDataTest, HostileFeedsNeverCrashAndEachSaysWhatWasWrong) {
         {"deep nesting", R"({"apps": [{"description": )" + deep + "}]}",
          "More Games feed is nested deeper than 32 levels.", false},
         {"number too large", R"({"apps": [{"name": "x", "rank": 1e999}]})", "JSON data parse error.", false},
-        {"lone surrogate", R"({"apps": [{"name": "\ud800"}]})", "JSON data parse error.", false},
-        {"not UTF-8", "{\"apps\": [{\"name\": \"\xff\xfe\"}]}", "JSON data parse error.", false},
+        {"not UTF-8 outside the strings", "{\"apps\": [{\"name\": \"x\"}]}\xff", "JSON data parse error.",
+         false},
         {"huge integers are only numbers",
          R"({"apps": [{"name": "x", "rank": 123456789012345678901234567890}]})", "", true},
         {"fields of the wrong type",
-         R"({"apps": [{"name": 7, "url": ["x"], "click_callback": {}, "icon": null}, 5, "s"]})",
+         R"({"apps": [{"name": 7, "url": ["x"], "click_callback": {}, "icon": 7}, 5, "s"]})",
          "download failed for URL ", false},
     };
     for (const Case& c : cases) {
@@ -308,8 +379,8 @@ TEST_F(MoreGamesDataTest, FeedsAndIconsOverTheirCapsAreRefused) {
     auto big = fetch(limits);
     EXPECT_TRUE(big->hasError());
     EXPECT_EQ(big->getData(), nullptr);
-    EXPECT_TRUE(
-        logged("More Games feed of " + std::to_string(feed.size()) + " bytes is over its cap of 200 bytes."));
+    EXPECT_TRUE(logged("HTTP: GET " + big->url + " failed: the body is larger than 200 bytes"));
+    EXPECT_TRUE(logged("non-200 HTTP code error."));
 
     server.serveJson("/feed", feedOf({appRecord("One", icon("big.png"))}));
     server.serveIcon("/icons/big.png");
@@ -317,6 +388,83 @@ TEST_F(MoreGamesDataTest, FeedsAndIconsOverTheirCapsAreRefused) {
     EXPECT_TRUE(data->hasError());
     EXPECT_EQ(data->apps()[0].iconFile, "");
     EXPECT_FALSE(std::filesystem::exists(cached("big.png")));
+}
+
+// The kernel's largest buffer of a TCP socket on this machine ("tcp_rmem" or "tcp_wmem").
+size_t largestSocketBuffer(const std::string& name) {
+    std::ifstream in("/proc/sys/net/ipv4/" + name);
+    size_t least = 0, usual = 0, largest = 4u << 20;
+    in >> least >> usual >> largest;
+    return largest;
+}
+
+TEST_F(MoreGamesDataTest, TransfersStopAtTheirCapsHoweverMuchTheServerSends) {
+    // Each transfer must stop at its own cap, not at the HTTP layer's 64 MB for any download.
+    // What the server manages to send past the cap is what the two sockets can hold.
+    const size_t buffers = largestSocketBuffer("tcp_rmem") + largestSocketBuffer("tcp_wmem");
+    const size_t endless = std::max<size_t>(64u << 20, buffers + (2u << 20)) + (16u << 20);
+    struct Case {
+        const char* name;
+        bool icon;
+        bool announced;
+        size_t cap;
+    };
+    const Case cases[] = {
+        {"feed, no length", false, false, 512u << 10},
+        {"feed with its length", false, true, 512u << 10},
+        {"icon, no length", true, false, 1u << 20},
+        {"icon with its length", true, true, 1u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const std::string path = std::string("/stream/") + (c.announced ? "told" : "untold");
+        std::string url = server.url("/feed?app=test&format=json");
+        if (c.icon) {
+            server.serveJson("/feed", feedOf({appRecord("One", server.url(path + ".png"))}));
+            server.serveStream(path + ".png", {"image/png", endless, c.announced});
+            url = server.url(path + ".png");
+        } else {
+            server.serveStream("/feed", {"application/json", endless, c.announced});
+        }
+        auto data = fetch();
+        EXPECT_TRUE(data->hasError());
+        EXPECT_FALSE(data->isReady());
+        EXPECT_TRUE(logged("HTTP: GET " + url + " failed: the body is larger than " + std::to_string(c.cap) +
+                           " bytes"));
+        EXPECT_LT(server.streamed(c.icon ? path + ".png" : "/feed"), c.cap + buffers);
+    }
+    EXPECT_FALSE(std::filesystem::exists(cached("told.png")));
+    EXPECT_FALSE(std::filesystem::exists(cached("untold.png")));
+}
+
+TEST_F(MoreGamesDataTest, ClickCallbacksToAServerThatHangsDoNotHoldUpTheFeed) {
+    server.serveHanging("/click");
+    server.serveJson(
+        "/feed", feedOf({appRecord("One", "", R"("click_callback": ")" + server.url("/click") + R"(")")}));
+    auto data = fetch();
+    ASSERT_TRUE(data->isReady());
+    auto list = config_popup::createMoreGames([] {}, data);
+    std::shared_ptr<ButtonLayer> get;
+    for (const auto& child : list->getChildren()) {
+        auto background = std::dynamic_pointer_cast<SpriteLayer>(child);
+        if (!background || child->getTag() != config_popup::MORE_GAMES_BACKGROUND_TAG) {
+            continue;
+        }
+        auto sidebar = background->getChildByTag<SidebarLayer>(config_popup::MORE_GAMES_LIST_TAG);
+        auto cell = sidebar ? sidebar->container->getChildByTag(1) : nullptr;
+        get = cell ? cell->getChildByTag<ButtonLayer>(config_popup::MORE_GAMES_GET_TAG) : nullptr;
+    }
+    ASSERT_TRUE(get);
+    // More presses than there are HTTP workers, each request left hanging by the server.
+    for (int i = 0; i < 6; ++i) {
+        get->clickHandler(*get);
+    }
+    EXPECT_TRUE(until([this] { return server.hits("/click") >= 1; }));
+    data->refresh();
+    ASSERT_TRUE(settle(data));
+    EXPECT_TRUE(data->isReady());
+    EXPECT_EQ(server.hits("/feed"), 2);
 }
 
 TEST_F(MoreGamesDataTest, ALongListIsCutToItsCap) {

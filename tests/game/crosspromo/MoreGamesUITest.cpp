@@ -79,7 +79,7 @@ protected:
             background ? background->getChildByTag<SidebarLayer>(config_popup::MORE_GAMES_LIST_TAG) : nullptr;
         return sidebar ? sidebar->container->getChildByTag(index) : nullptr;
     }
-    std::string cached(const std::string& name) const { return (writable / name).string(); }
+    std::string cached(const std::string& name) const { return MoreGamesData::iconFolder() + name; }
 
     FeedServer server;
     std::shared_ptr<Layer> root;
@@ -289,18 +289,38 @@ TEST_F(MoreGamesUITest, AGameButtonSendsItsCallbackAtTheClickAndOpensItsPageLate
     EXPECT_EQ(server.hits("/click/2"), 0);
 }
 
-// Answers to the last question: the right one and a wrong one.
-std::pair<int, int> answersTo(const ParentalGate::Question& question) {
-    const int right = question.first + question.second;
-    int rightAt = 0;
-    int wrongAt = 0;
-    for (int i = 0; i < 3; ++i) {
-        (question.answers[static_cast<size_t>(i)] == right ? rightAt : wrongAt) = i;
+// The gate's popup, and taps on its parts.
+class ParentalGateTest : public MoreGamesUITest {
+protected:
+    std::shared_ptr<SpriteLayer> gate() const {
+        auto shown = popups();
+        return shown.empty() ? nullptr : shown.back();
     }
-    return {rightAt, wrongAt};
-}
+    void press(int tag) {
+        auto key = gate() ? gate()->getChildByTag(tag) : nullptr;
+        ASSERT_TRUE(key) << "no key " << tag;
+        tap(centreOf(*key));
+        frames(2);
+    }
+    void type(const std::string& digits) {
+        for (char digit : digits) {
+            press(ParentalGate::FIRST_DIGIT_TAG + (digit - '0'));
+        }
+    }
+    std::string right() const { return std::to_string(ParentalGate::lastQuestion().answer); }
+    // Three digits that are not the answer.
+    std::string wrongAnswer() const { return ParentalGate::lastQuestion().answer == 123 ? "124" : "123"; }
+    std::string slots() const {
+        std::string shown;
+        for (int i = 0; i < ParentalGate::ANSWER_DIGITS; ++i) {
+            auto slot = gate()->getChildByTag<Label>(ParentalGate::FIRST_SLOT_TAG + i);
+            shown += slot && !slot->getString().empty() ? slot->getString() : "_";
+        }
+        return shown;
+    }
+};
 
-TEST_F(MoreGamesUITest, WithTheParentalGateOnlyTheRightSumLetsTheLinkGo) {
+TEST_F(ParentalGateTest, AGameButtonSendsNothingBeforeTheRightAnswerThenItsCallbackAndLaterItsPage) {
     feedOfThree();
     ParentalGate::setEnabled(true);
     auto button = homeButton();
@@ -309,39 +329,211 @@ TEST_F(MoreGamesUITest, WithTheParentalGateOnlyTheRightSumLetsTheLinkGo) {
     wait(0.3f);
     auto get = cellOf(2) ? cellOf(2)->getChildByTag<ButtonLayer>(config_popup::MORE_GAMES_GET_TAG) : nullptr;
     ASSERT_TRUE(get);
+    const std::string callback = "http-get \"" + server.url("/click/2") + "\"";
     const std::string page = R"(open-url "https://example.com/game/2")";
 
-    enum class Reply { Wrong, Close, Right };
-    for (Reply reply : {Reply::Wrong, Reply::Close, Reply::Right}) {
+    enum class Reply { Wrong, Close, Beside, Right };
+    for (Reply reply : {Reply::Wrong, Reply::Close, Reply::Beside, Reply::Right}) {
         SCOPED_TRACE(static_cast<int>(reply));
         tap(centreOf(*get));
         wait(0.5f);
+        EXPECT_TRUE(logged("button 2 clicked"));
         ASSERT_EQ(popups().size(), 2u);
-        auto gate = popups().back();
-        const ParentalGate::Question& question = ParentalGate::lastQuestion();
-        EXPECT_GE(question.first, 1);
-        EXPECT_LE(question.second, 9);
-        auto text = gate->getChildByTag<Label>(ParentalGate::QUESTION_TAG);
+        auto text = gate()->getChildByTag<Label>(ParentalGate::QUESTION_TAG);
         ASSERT_TRUE(text);
-        EXPECT_EQ(text->getString(), std::string("Grown-ups only: what is ") +
-                                         ParentalGate::numberWord(question.first) + " plus " +
-                                         ParentalGate::numberWord(question.second) + "?");
+        EXPECT_EQ(text->getString(), ParentalGate::lastQuestion().text);
+        EXPECT_EQ(traced(callback), 0u);
         EXPECT_EQ(traced(page), 0u);
-        const auto [rightAt, wrongAt] = answersTo(question);
-        const int tag = reply == Reply::Close   ? ParentalGate::CLOSE_TAG
-                        : reply == Reply::Right ? ParentalGate::FIRST_ANSWER_TAG + rightAt
-                                                : ParentalGate::FIRST_ANSWER_TAG + wrongAt;
-        auto answer = gate->getChildByTag(tag);
-        ASSERT_TRUE(answer);
-        tap(centreOf(*answer));
-        wait(0.5f);
+        switch (reply) {
+        case Reply::Wrong:
+            type(wrongAnswer());
+            press(ParentalGate::ENTER_TAG);
+            break;
+        case Reply::Close:
+            press(ParentalGate::CLOSE_TAG);
+            break;
+        case Reply::Beside:
+            tap({5, 5});
+            break;
+        case Reply::Right:
+            type(right());
+            press(ParentalGate::ENTER_TAG);
+            // The callback goes at the answer, the page a moment later.
+            EXPECT_EQ(traced(callback), 1u);
+            EXPECT_EQ(traced(page), 0u);
+            break;
+        }
+        wait(0.25f);
         EXPECT_EQ(popups().size(), 1u);
+        EXPECT_EQ(traced(callback), reply == Reply::Right ? 1u : 0u);
         EXPECT_EQ(traced(page), reply == Reply::Right ? 1u : 0u);
         wait(0.5f);
     }
+    EXPECT_TRUE(until([this] { return server.hits("/click/2") == 1; }));
+    EXPECT_EQ(server.hits("/click/1") + server.hits("/click/3"), 0);
 }
 
-TEST_F(MoreGamesUITest, TheParentalGateAlsoGuardsTheRateUsLink) {
+TEST_F(ParentalGateTest, OnlyTheWholeRightAnswerAndEnterLetTheLinkGo) {
+    ParentalGate::setEnabled(true);
+    // Steps: digits are typed, "<" deletes, "=" presses enter, "x" the close button, "o" taps
+    // beside the panel, "p" taps the panel off the keys; "R" types the right answer, "W" a wrong one.
+    const struct {
+        const char* steps;
+        bool open;  // the gate still asks
+        int leaves; // how often the link went
+    } cases[] = {
+        {"R=", false, 1}, {"R", true, 0},     {"W=", false, 0},  {"=", false, 0},   {"R<=", false, 0},
+        {"R0", false, 0}, {"7<R=", false, 1}, {"<R=", false, 1}, {"o", false, 0},   {"pR=", false, 1},
+        {"x", false, 0},  {"R==", false, 1},  {"Rx=", false, 0}, {"R=o", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        root = runRoot();
+        int leaves = 0;
+        ParentalGate::guard(root, [&leaves] { ++leaves; });
+        wait(0.3f);
+        ASSERT_EQ(popups().size(), 1u);
+        auto panel = gate()->getChildByTag(ParentalGate::PANEL_TAG);
+        ASSERT_TRUE(panel);
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 'R':
+                type(right());
+                break;
+            case 'W':
+                type(wrongAnswer());
+                break;
+            case '<':
+                press(ParentalGate::DELETE_TAG);
+                break;
+            case '=':
+                press(ParentalGate::ENTER_TAG);
+                break;
+            case 'x':
+                press(ParentalGate::CLOSE_TAG);
+                break;
+            case 'o':
+                tap({5, 5});
+                break;
+            case 'p':
+                // Between the question and the answer's boxes.
+                tap(panel->convertToWorldSpace({20, panel->getContentSize().height - 200}));
+                break;
+            default:
+                type(std::string(1, *step));
+            }
+        }
+        wait(0.3f);
+        EXPECT_EQ(popups().size(), c.open ? 1u : 0u);
+        EXPECT_EQ(leaves, c.leaves);
+    }
+}
+
+TEST_F(ParentalGateTest, OneGateAsksAtATime) {
+    ParentalGate::setEnabled(true);
+    root = runRoot();
+    int leaves = 0;
+    ParentalGate::guard(root, [&leaves] { ++leaves; });
+    ParentalGate::guard(root, [&leaves] { leaves += 10; });
+    wait(0.3f);
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_TRUE(logged("parental gate is asking already"));
+    type(right());
+    press(ParentalGate::ENTER_TAG);
+    wait(0.3f);
+    EXPECT_EQ(leaves, 1);
+    // Answered, it asks again when asked.
+    ParentalGate::guard(root, [] {});
+    wait(0.3f);
+    EXPECT_EQ(popups().size(), 1u);
+}
+
+TEST_F(ParentalGateTest, TheBoxesShowWhatIsTypedAndDeleteTakesTheLastDigitBack) {
+    ParentalGate::setEnabled(true);
+    root = runRoot();
+    ParentalGate::guard(root, [] {});
+    wait(0.3f);
+    EXPECT_EQ(slots(), "___");
+    type("4");
+    EXPECT_EQ(slots(), "4__");
+    type("07");
+    EXPECT_EQ(slots(), "407");
+    press(ParentalGate::DELETE_TAG);
+    EXPECT_EQ(slots(), "40_");
+    press(ParentalGate::DELETE_TAG);
+    press(ParentalGate::DELETE_TAG);
+    press(ParentalGate::DELETE_TAG);
+    EXPECT_EQ(slots(), "___");
+}
+
+TEST_F(ParentalGateTest, TheKeysAreLargeApartAndOnTheScreenOfEveryDevice) {
+    ParentalGate::setEnabled(true);
+    const struct {
+        const char* name;
+        TargetDevice device;
+        Size frame;
+        Size design;
+    } devices[] = {
+        {"iphone4", TargetDevice::IPhone, {640, 960}, {640, 960}},
+        {"iphone5", TargetDevice::IPhone, {640, 1136}, {640, 1136}},
+        {"ipad", TargetDevice::IPad, {1536, 2048}, {768, 1024}},
+        {"iphone4 landscape", TargetDevice::IPhone, {960, 640}, {960, 640}},
+        {"iphone5 landscape", TargetDevice::IPhone, {1136, 640}, {1136, 640}},
+        {"ipad landscape", TargetDevice::IPad, {2048, 1536}, {1024, 768}},
+    };
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        Director::instance().setFrameSize(device.frame);
+        __G__initialiseGlobals(device.device);
+        __G__setDesignResolutionSize(device.design.width, device.design.height);
+        root = runRoot();
+        ParentalGate::guard(root, [] {});
+        wait(0.3f);
+        ASSERT_EQ(popups().size(), 1u);
+        const Rect canvas{__G__canvasOrigin.x, __G__canvasOrigin.y, __G__canvasSize.width,
+                          __G__canvasSize.height};
+        std::vector<Rect> keys;
+        for (int tag = ParentalGate::FIRST_DIGIT_TAG; tag <= ParentalGate::ENTER_TAG; ++tag) {
+            if (tag > ParentalGate::FIRST_DIGIT_TAG + 9 && tag < ParentalGate::DELETE_TAG) {
+                continue;
+            }
+            auto key = gate()->getChildByTag(tag);
+            ASSERT_TRUE(key) << tag;
+            const Size size = key->getContentSize();
+            const Vec2 low = key->convertToWorldSpace({0, 0});
+            const Vec2 high = key->convertToWorldSpace({size.width, size.height});
+            const Rect box{low.x, low.y, high.x - low.x, high.y - low.y};
+            EXPECT_GE(box.size.width, 88) << tag;
+            EXPECT_GE(box.size.height, 88) << tag;
+            EXPECT_TRUE(canvas.containsPoint({box.minX(), box.minY()}) &&
+                        canvas.containsPoint({box.maxX(), box.maxY()}))
+                << tag;
+            for (const Rect& other : keys) {
+                EXPECT_FALSE(box.intersects(other)) << tag;
+            }
+            keys.push_back(box);
+        }
+        EXPECT_EQ(keys.size(), 12u);
+        // The question and the close button are on the screen and clear of the keys too.
+        for (int tag : {ParentalGate::QUESTION_TAG, ParentalGate::CLOSE_TAG, ParentalGate::FIRST_SLOT_TAG}) {
+            auto part = gate()->getChildByTag(tag);
+            ASSERT_TRUE(part) << tag;
+            const Size size = part->getContentSize();
+            const Vec2 low = part->convertToWorldSpace({0, 0});
+            const Vec2 high = part->convertToWorldSpace({size.width, size.height});
+            const Rect box{low.x, low.y, high.x - low.x, high.y - low.y};
+            EXPECT_TRUE(canvas.containsPoint({box.minX(), box.minY()}) &&
+                        canvas.containsPoint({box.maxX(), box.maxY()}))
+                << tag;
+            for (const Rect& key : keys) {
+                EXPECT_FALSE(box.intersects(key)) << tag;
+            }
+        }
+        root.reset();
+    }
+}
+
+TEST_F(ParentalGateTest, AlsoGuardsTheRateUsLink) {
     __G__AppStoreID = "123";
     const std::string review =
         R"(open-url "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=123")";
@@ -361,18 +553,25 @@ TEST_F(MoreGamesUITest, TheParentalGateAlsoGuardsTheRateUsLink) {
     }
 }
 
-TEST_F(MoreGamesUITest, QuestionsAskForSumsOfOneToNineWithThreeDifferentAnswers) {
-    for (int i = 0; i < 200; ++i) {
+TEST_F(ParentalGateTest, QuestionsAskForASumOfThreeDigitsInWords) {
+    const std::pair<int, const char*> words[] = {{0, "zero"},         {7, "seven"},      {13, "thirteen"},
+                                                 {20, "twenty"},      {46, "forty-six"}, {90, "ninety"},
+                                                 {99, "ninety-nine"}, {100, ""},         {-1, ""}};
+    for (const auto& [number, said] : words) {
+        EXPECT_EQ(ParentalGate::numberInWords(number), said) << number;
+    }
+    for (int i = 0; i < 300; ++i) {
         const ParentalGate::Question question = ParentalGate::makeQuestion();
-        ASSERT_GE(question.first, 1);
-        ASSERT_LE(question.first, 9);
-        ASSERT_GE(question.second, 1);
-        ASSERT_LE(question.second, 9);
-        const int right = question.first + question.second;
-        EXPECT_EQ(std::count(question.answers.begin(), question.answers.end(), right), 1);
-        EXPECT_NE(question.answers[0], question.answers[1]);
-        EXPECT_NE(question.answers[1], question.answers[2]);
-        EXPECT_NE(question.answers[0], question.answers[2]);
+        ASSERT_EQ(question.first % 10, 0);
+        ASSERT_GE(question.first, 50);
+        ASSERT_LE(question.first, 90);
+        ASSERT_GE(question.second, 21);
+        ASSERT_LE(question.second, 99);
+        ASSERT_NE(question.second % 10, 0);
+        ASSERT_EQ(question.answer, question.first + question.second);
+        ASSERT_EQ(std::to_string(question.answer).size(), static_cast<size_t>(ParentalGate::ANSWER_DIGITS));
+        EXPECT_EQ(question.text, "Grown-ups only: what is " + ParentalGate::numberInWords(question.first) +
+                                     " plus " + ParentalGate::numberInWords(question.second) + "?");
     }
 }
 
@@ -498,6 +697,84 @@ TEST_F(MoreGamesUITest, LinksAndCallbacksOfOtherSchemesLeaveNothing) {
     for (const std::string& line : traceLines()) {
         EXPECT_NE(line.rfind("open-url ", 0), 0u) << line;
         EXPECT_EQ(line.find("file:///etc/hosts"), std::string::npos) << line;
+    }
+}
+
+} // namespace
+} // namespace sparkle
+
+namespace sparkle {
+namespace {
+
+// The relative luminance of a straight sRGB colour, as contrast ratios are reckoned.
+double luminance(Color4B c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+TEST_F(MoreGamesUITest, ComingSoonIsWhiteOnAPanelDarkEnoughToReadOnEveryDevice) {
+    auto data = fetched(R"({"apps": []})");
+    ASSERT_TRUE(data->isReady());
+    const struct {
+        const char* name;
+        TargetDevice device;
+        Size frame;
+        Size design;
+    } devices[] = {
+        {"iphone4", TargetDevice::IPhone, {640, 960}, {640, 960}},
+        {"iphone5", TargetDevice::IPhone, {640, 1136}, {640, 1136}},
+        {"ipad", TargetDevice::IPad, {1536, 2048}, {768, 1024}},
+    };
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        Director::instance().setFrameSize(device.frame);
+        __G__initialiseGlobals(device.device);
+        __G__setDesignResolutionSize(device.design.width, device.design.height);
+        root = runRoot();
+        __G__showPopup(
+            [data](PopupDismiss close) { return config_popup::createMoreGames(std::move(close), data); },
+            root, false);
+        wait(0.5f);
+        auto list = popups();
+        ASSERT_EQ(list.size(), 1u);
+        auto background = backgroundOf(*list.back());
+        ASSERT_TRUE(background);
+        auto soon = background->getChildByTag<Label>(config_popup::MORE_GAMES_COMING_SOON_TAG);
+        ASSERT_TRUE(soon);
+        EXPECT_EQ(soon->getColor(), Color3B::white());
+
+        // The screen with the label, and without it: what lies under each letter.
+        const auto shot = Director::instance().renderFrame();
+        ASSERT_TRUE(shot);
+        const std::vector<uint32_t> withText(shot->pixels(), shot->pixels() + shot->width() * shot->height());
+        soon->setVisible(false);
+        const auto bare = Director::instance().renderFrame();
+        ASSERT_EQ(bare->width(), shot->width());
+        const Size size = soon->getContentSize();
+        const Vec2 low = soon->convertToWorldSpace({0, 0}) - __G__visibleOrigin;
+        const Vec2 high = soon->convertToWorldSpace({size.width, size.height}) - __G__visibleOrigin;
+        int letters = 0;
+        double lightestUnder = 0;
+        for (int y = std::max(0, static_cast<int>(shot->height() - high.y));
+             y < std::min(shot->height(), static_cast<int>(shot->height() - low.y)); ++y) {
+            for (int x = std::max(0, static_cast<int>(low.x));
+                 x < std::min(shot->width(), static_cast<int>(high.x)); ++x) {
+                const double text =
+                    luminance(unpremultiply(withText[static_cast<size_t>(y * shot->width() + x)]));
+                if (text < 0.9) {
+                    continue; // not inside a letter
+                }
+                ++letters;
+                lightestUnder = std::max(lightestUnder, luminance(unpremultiply(bare->pixel(x, y))));
+            }
+        }
+        ASSERT_GT(letters, 500);
+        const double contrast = (1.0 + 0.05) / (lightestUnder + 0.05);
+        EXPECT_GE(contrast, 4.5) << "the lightest pixel under the letters has luminance " << lightestUnder;
+        root.reset();
     }
 }
 

@@ -115,6 +115,46 @@ TEST(Scribble, PaintFollowsTheBrushScale) {
     EXPECT_EQ(alphaAt(*canvas, 38, 50), 0);
 }
 
+// Stamps piled on and around one spot with a soft brush, as a stroke that turns back on itself
+// lays them, close in on the picture and never pass it: a faint edge stays faint.
+TEST(Scribble, PaintPiledUpClosesInOnThePictureAndNeverPassesIt) {
+    auto canvas = canvasAt200x300();
+    auto image = Image::create(100, 100);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            image->setPixel(x, y, premultiply({255, 138, 112, static_cast<uint8_t>(x * 2)}));
+        }
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->image = image;
+    auto picture = Sprite::createWithTexture(texture);
+    auto brushImage = Image::create(20, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const float r = std::hypot(x - 9.5f, y - 9.5f) / 10.0f;
+            brushImage->setPixel(
+                x, y, premultiply({255, 255, 255, static_cast<uint8_t>(255 * std::max(0.0f, 1 - r))}));
+        }
+    }
+    auto brushTexture = std::make_shared<Texture>();
+    brushTexture->image = brushImage;
+    auto brush = Sprite::createWithTexture(brushTexture);
+    Scribble painter(brush);
+    for (int i = 0; i < 60; ++i) {
+        painter.paint(*picture, *canvas,
+                      {250.0f + static_cast<float>(i % 7) - 3, 350.0f + static_cast<float>(i % 5) - 2});
+    }
+    int passed = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const int a = canvas->image()->pixel(x, y) >> 24;
+            passed += a > static_cast<int>(image->pixel(x, y) >> 24) + 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(passed, 0);
+    EXPECT_NEAR(alphaAt(*canvas, 50, 50), 100, 3) << "the middle of the pile is the picture itself";
+}
+
 TEST(Scribble, AStampOffTheCanvasOrWithoutABrushChangesNothing) {
     auto canvas = canvasAt200x300();
     canvas->clear(1, 1, 1, 1);

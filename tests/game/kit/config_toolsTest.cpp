@@ -59,10 +59,11 @@ protected:
         return unpremultiply(
             s.renderTexture->image()->pixel(static_cast<int>(local.x), 99 - static_cast<int>(local.y)));
     }
-    // A stroke that picks the tool up and stamps once on the point: the tool point trails the
-    // finger by one event, so the finger rests there for two. Then the tool glides home.
+    // A stroke that stamps once on the point: the tool is picked up with its tool point there
+    // and the finger rests (the tool point trails the finger by one event). Then it glides back.
     void strokeOver(Vec2 point) {
-        drag({toolHome, point, point});
+        tool->setPosition(point);
+        drag({point, point});
         step(0.25f);
     }
 
@@ -149,6 +150,51 @@ TEST_F(Tools, EraseOnScratchWithASoftBrushPaintsAColourOverItselfSolid) {
     const Color4B c = at(*s, spot);
     EXPECT_GE(c.a, 250) << "the colour does not thin where the brush passes again";
     EXPECT_NEAR(c.g, 200, 3);
+}
+
+// A finger faster than the touch events: two moves 60 points apart along the surface. The
+// stroke between them is painted without a gap, with the dabs of a 10-point brush spaced at most
+// 2.5 points apart (each dab leaves a 10 x 10 square, so a run of separate ones would show as
+// squares with holes), and the share is still heard once at the touch end.
+TEST_F(Tools, AFastStrokeIsContinuousBetweenTouchEvents) {
+    auto s = surface({0, 0, 255, 255}, false);
+    std::vector<float> reports;
+    config_tools::performScratch(*tool, s, false, brush, [&](float share) { reports.push_back(share); });
+    const Vec2 start{215, 350}, end{275, 350};
+    tool->setPosition(start);
+    drag({start, end, end});
+    for (float x = start.x; x <= end.x; x += 1) {
+        EXPECT_EQ(at(*s, {x, 350}).a, 255) << "a gap at x " << x;
+    }
+    EXPECT_EQ(at(*s, {245, 356}).a, 0) << "the stroke is no wider than the brush";
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NEAR(reports[0], 1.0f - 70.0f * 10.0f / 10000.0f, 0.002f);
+}
+
+// Scratch-out the same way: a fast wipe fades the whole stretch, not every 60th point of it.
+TEST_F(Tools, AFastWipeErasesTheWholeStretch) {
+    auto s = surface({255, 0, 0, 255}, true);
+    config_tools::performScratch(*tool, s, true, brush, {}, 0.0f);
+    const Vec2 start{215, 330}, end{275, 390};
+    tool->setPosition(start);
+    drag({start, end, end});
+    for (float t = 0; t <= 1; t += 0.02f) {
+        const Vec2 p{start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t};
+        EXPECT_EQ(at(*s, p).a, 0) << "left at " << p.x << ", " << p.y;
+    }
+}
+
+// A picture with a soft edge, painted over and over, keeps its edge: every stamp mixes the spot
+// toward the picture, so half-transparent pixels stay half transparent instead of building up.
+TEST_F(Tools, RepeatedStrokesKeepAHalfTransparentPictureAsItIs) {
+    auto s = surface({255, 120, 100, 128}, false);
+    config_tools::performScratch(*tool, s, false, brush);
+    for (int i = 0; i < 6; ++i) {
+        strokeOver(spot);
+    }
+    const Color4B c = at(*s, spot);
+    EXPECT_NEAR(c.a, 128, 2);
+    EXPECT_NEAR(c.g, 120, 4);
 }
 
 TEST_F(Tools, StackedScratchBehavioursShareOnePainterForATouch) {

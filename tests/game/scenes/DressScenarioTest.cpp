@@ -107,6 +107,40 @@ int channelDistance(uint32_t a, uint32_t b) {
     return d;
 }
 
+// All shown nodes of a class, in drawing order.
+void collect(const Json& node, const std::string& className, std::vector<const Json*>& out) {
+    if (node["class"] == className && node["shown"] == true) {
+        out.push_back(&node);
+    }
+    for (const Json& child : node["children"]) {
+        collect(child, className, out);
+    }
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// No button lies over her head: the boxes of the plain head, the made-up face, both hair surfaces
+// and the crown are clear of every shown button's box.
+void expectButtonsClearOfHerHead(const Json& dump) {
+    const Json* model = dressModel(dump);
+    ASSERT_TRUE(model);
+    std::vector<const Json*> buttons;
+    collect(dump["root"], "ButtonLayer", buttons);
+    EXPECT_GE(buttons.size(), 5u);
+    for (const int tag : {299, 214, 1999, 211, 108}) {
+        const Json* piece = childOf(model, tag);
+        if (!piece || (*piece)["shown"] != true) {
+            continue;
+        }
+        for (const Json* button : buttons) {
+            EXPECT_FALSE(overlap(boxOf(button), boxOf(piece)))
+                << "tag " << tag << " under " << pictureOf(button) << " at " << (*button)["box"].dump();
+        }
+    }
+}
+
 class DressScenarioTest : public scenario::ScenarioRun {
 protected:
     DressScenarioTest() : ScenarioRun("dress") {}
@@ -241,6 +275,19 @@ TEST_F(DressScenarioTest, ByNodeADressTheHairTheDyeBrushCapeAndStaffThenTheStage
         EXPECT_TRUE(visible(childOf(onStage, 209)));
         EXPECT_TRUE(visible(childOf(onStage, 1999)));
         EXPECT_TRUE(visible(childOf(onStage, 211)));
+    }
+}
+
+TEST_F(DressScenarioTest, NoButtonCoversHerHeadHairOrCrownOnEveryDevice) {
+    for (const char* device : {"iphone4", "iphone5", "ipad", "android"}) {
+        SCOPED_TRACE(device);
+        ASSERT_TRUE(run("dress-head-clear.txt", device));
+        for (const char* name : {"first.json", "second.json", "third.json"}) {
+            SCOPED_TRACE(name);
+            const Json entry = dump(name);
+            ASSERT_FALSE(entry.is_discarded());
+            expectButtonsClearOfHerHead(entry);
+        }
     }
 }
 
@@ -420,6 +467,8 @@ TEST_F(DressScenarioTest, TheMadeUpFaceFromTheMakeupSceneLiesOnTheHeadOnIPhone5A
                 }
             }
             EXPECT_GE(alike, probes - 1);
+            // The made-up face is as clear of the buttons as her own.
+            expectButtonsClearOfHerHead(dress);
             // The towel is gone, the makeup's earrings are on.
             const Json* upper = childOf(model, 213);
             EXPECT_FALSE(visible(childOf(upper, 105)));

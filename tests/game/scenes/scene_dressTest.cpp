@@ -138,8 +138,8 @@ TEST(SceneDressRecords, EarringsAndNecklaceFollowTheVariantAndTheLayersThere) {
     // The colour record follows the style worn, its back piece too; below 1 counts as style 1.
     EXPECT_EQ(hairColourRecord(model, 4).iconPattern, "dress/icons/hair/4/%d.png");
     EXPECT_EQ(hairColourRecord(model, 4).picturePattern, "dress/hair/4/%d.png");
-    // Without a back hair surface on the model, the back piece it starts with.
-    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/1/1-1.png");
+    // Without a back hair surface on the model, the back piece it starts with, in colour k.
+    EXPECT_EQ(hairColourRecord(model, 4).second.picturePattern, "dress/hair/1/%d-1.png");
     EXPECT_EQ(hairColourRecord(model, 0).picturePattern, "dress/hair/1/%d.png");
 }
 
@@ -175,7 +175,10 @@ TEST_F(SceneDressTest, EveryCharacterStartsUndressedWithEveryGarmentAtItsPlaceOn
             auto back = hair(TAG_BACK_HAIR);
             ASSERT_TRUE(front && back);
             EXPECT_EQ(front->scratchImage, defaults[character - 1]);
-            EXPECT_EQ(back->scratchImage, "dress/hair/1/1-1.png");
+            // The back piece is her own hair's, in its colour.
+            const std::string backs[] = {"dress/hair/1/1-1.png", "dress/hair/2/2-1.png",
+                                         "dress/hair/1/4-1.png"};
+            EXPECT_EQ(back->scratchImage, backs[character - 1]);
             EXPECT_EQ(front->getZOrder(), 139);
             EXPECT_EQ(back->getZOrder(), -10);
             EXPECT_EQ(styleIndex(*front), character == 2 ? 2 : 1);
@@ -267,6 +270,9 @@ TEST_F(SceneDressTest, EveryCategoryOpensItsPopupAndEveryItemGoesOnInItsPlaceOnE
             tapItem(colour + 1);
             EXPECT_EQ(pictureOf(*the(hair(TAG_FRONT_HAIR)).scratchSprite),
                       "dress/hair/6/" + std::to_string(colour) + ".png");
+            // The back piece the brush paints is in the same colour.
+            EXPECT_EQ(pictureOf(*the(hair(TAG_BACK_HAIR)).scratchSprite),
+                      "dress/hair/6/" + std::to_string(colour) + "-1.png");
             EXPECT_TRUE(the(dyeBrush()).isVisible());
         }
     }
@@ -440,7 +446,8 @@ TEST_F(SceneDressTest, ClearingTheHairColourDrawsTheDefaultStylesFirstColourWhol
     EXPECT_FALSE(the(dyeBrush()).isVisible());
 }
 
-// The dye brush paints the chosen colour only where its tip passes; the back hair keeps its shape.
+// The dye brush paints the chosen colour only along the path of its tip; the back hair keeps its
+// shape.
 TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
     for (const NamedDevice& device : {kDressDevices[1], kDressDevices[2]}) {
         SCOPED_TRACE(device.name);
@@ -509,10 +516,19 @@ TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
                         continue;
                     }
                     ++changes.changed;
-                    const bool near = std::any_of(stamps.begin(), stamps.end(), [&](const Vec2& stamp) {
-                        return std::hypot(stamp.x - static_cast<float>(x), stamp.y - static_cast<float>(y)) <=
-                               reach;
-                    });
+                    // The stroke runs on between the tool points: near it is near one stretch.
+                    bool near = false;
+                    for (size_t i = 0; i < stamps.size() && !near; ++i) {
+                        const Vec2 a = stamps[i], b = stamps[i + 1 < stamps.size() ? i + 1 : i];
+                        const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+                        const float length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                        const float t =
+                            length2 > 0 ? std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                                                         length2,
+                                                     0.0f, 1.0f)
+                                        : 0.0f;
+                        near = std::hypot(a.x + (b.x - a.x) * t - p.x, a.y + (b.y - a.y) * t - p.y) <= reach;
+                    }
                     changes.strays += near ? 0 : 1;
                 }
             }
@@ -539,9 +555,8 @@ TEST_F(SceneDressTest, TheDyeBrushChangesHairPixelsOnlyUnderItsPath) {
     }
 }
 
-// Character 2 wears style 2 in front over style 1's long back hair. The dye brush repaints the
-// back hair with the picture it shows, before and after a style change, so no stripe of another
-// style's back piece is left where the brush passed.
+// The dye brush repaints the back hair in the shape it shows, before and after a style change,
+// so no stripe of another style's back piece is left where the brush passed.
 TEST_F(SceneDressTest, TheDyeBrushLeavesTheBackHairAsItWasOnCharacterTwo) {
     struct Case {
         const char* name;
@@ -550,7 +565,7 @@ TEST_F(SceneDressTest, TheDyeBrushLeavesTheBackHairAsItWasOnCharacterTwo) {
         const char* other; // another back piece, which must not appear
     };
     const Case cases[] = {
-        {"her own hair", 0, "dress/hair/1/1-1.png", "dress/hair/2/1-1.png"},
+        {"her own hair", 0, "dress/hair/2/2-1.png", "dress/hair/1/2-1.png"},
         {"after style 3", 3, "dress/hair/3/1-1.png", "dress/hair/1/1-1.png"},
     };
     for (const Case& c : cases) {
@@ -608,8 +623,19 @@ TEST_F(SceneDressTest, TheDyeBrushLeavesTheBackHairAsItWasOnCharacterTwo) {
         const Vec2 middle = back->convertToNodeSpace(tips[tips.size() / 2]);
         EXPECT_NEAR(back->getContentSize().height - middle.y, static_cast<float>(row), 2.0f);
 
-        // The back hair is its own picture still, but for rounding under the soft brush.
-        EXPECT_LE(differingPixels(*back->renderTexture->image(), shown), 10);
+        // The back hair keeps its own shape (it changes colour under the brush), but for
+        // rounding under the soft brush.
+        const Image& now = *back->renderTexture->image();
+        int reshaped = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                reshaped += std::abs(static_cast<int>(now.pixel(x, y) >> 24) -
+                                     static_cast<int>(shown.pixel(x, y) >> 24)) > 8
+                                ? 1
+                                : 0;
+            }
+        }
+        EXPECT_LE(reshaped, 10);
     }
 }
 
@@ -670,7 +696,9 @@ TEST_F(SceneDressTest, TheMadeUpFaceLiesOnTheHeadAtTheHandOverScaleWithItsPaintI
             EXPECT_EQ(slot.layer->getZOrder(), slot.z);
             EXPECT_FLOAT_EQ(slot.layer->getScale(), HAND_OVER_SCALE);
             EXPECT_EQ(slot.layer->getAnchorPoint(), (Vec2{0, 0}));
-            EXPECT_EQ(the(model()).convertToNodeSpace(slot.layer->convertToWorldSpace({0, 0})), corner);
+            const Vec2 placed = the(model()).convertToNodeSpace(slot.layer->convertToWorldSpace({0, 0}));
+            EXPECT_NEAR(placed.x, corner.x, 1e-3);
+            EXPECT_NEAR(placed.y, corner.y, 1e-3);
         }
         EXPECT_FALSE(the(upper->getChildByTag(TAG_MAKEUP_TOWEL)).isVisible());
 

@@ -456,7 +456,7 @@ TEST_F(SceneMakeupTest, ALipstickShadeDressesTheTubeAndClearingLeavesTheTubeAndS
         pick(2, 2, shade + 1);
         EXPECT_TRUE(visible(tube));
         EXPECT_EQ(pictureName(tube->getSprite()), "makeup/7b/" + std::to_string(shade) + ".png");
-        EXPECT_EQ(tube->getContentSize(), (Size{80, 150}));
+        EXPECT_EQ(tube->getContentSize(), (Size{90, 150})) << "every tube keeps the first one's size";
         EXPECT_EQ(pictureName(lips->scratchSprite), "makeup/lipstick/" + std::to_string(shade) + ".png");
         EXPECT_EQ(differingPixels(*lips->renderTexture->image(), *own), 0)
             << "nothing changes before the brush";

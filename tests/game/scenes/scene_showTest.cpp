@@ -4,6 +4,7 @@
 
 #include "game/scenes/scene_show.h"
 
+#include "BodyPlacements.h"
 #include "OpeningFixture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Codec.h"
@@ -120,14 +121,15 @@ protected:
     // that the dress-up scene started.
     std::shared_ptr<SpriteLayer> standInModel() {
         auto layer = SpriteLayer::create();
-        const auto add = [&layer](const char* picture, Vec2 centre, int z, int tag) {
+        const auto add = [&layer](const char* picture, placements::body::Group group, int z, int tag) {
             auto sprite = Sprite::create(picture);
-            sprite->setPosition(centre);
+            const placements::body::Box box = placements::body::box(group);
+            sprite->setPosition({static_cast<float>(box.centreX()), static_cast<float>(box.centreY())});
             layer->addChild(sprite, z, tag);
         };
-        add("dress/model/1.png", {380, 510}, 1, BODY_TAG);
-        add("dress/dress/1.png", {380, 435}, 2, GOWN_TAG);
-        add("dress/model/1h.png", {365, 818}, 299, HEAD_TAG);
+        add("dress/model/1.png", placements::body::Group::Body, 1, BODY_TAG);
+        add("dress/dress/1.png", placements::body::Group::Dress, 2, GOWN_TAG);
+        add("dress/model/1h.png", placements::body::Group::Head, 299, HEAD_TAG);
         layer->setScale(__G__iOSValue(0.95f, 1.1f, 1.0f));
         layer->setPosition(__G__canvasCenter + __G__iOSValue(Vec2{-90, -45}, Vec2{-90, 50}, Vec2{25, -15}));
         layer->schedule([this](float) { ++modelTicks; }, 0);

@@ -408,6 +408,19 @@ TEST_F(SpaTest, TheNoseStripIsLaidPeeledOnceAndItsToolComesBackAfter17Seconds) {
     EXPECT_FALSE(*busy);
 }
 
+// Held at her face, the steamer shows only its nozzle, not the whole machine pressed on it.
+TEST_F(SpaTest, TheSteamerInUseIsOnlyItsNozzle) {
+    enterSpa(1);
+    toPage(4);
+    auto steamer = tool(4, 1);
+    dragTip(steamer, {world({390, 400}), world({390, 420})}, false);
+    EXPECT_EQ(steamer->getSprite()->getTexture()->key.find("spa/tools/18a.png"), std::string::npos);
+    EXPECT_NE(steamer->getSprite()->getTexture()->key.find("spa/tools/18b.png"), std::string::npos);
+    touch(TouchPhase::Ended, lastFinger);
+    frames(1);
+    EXPECT_NE(steamer->getSprite()->getTexture()->key.find("spa/tools/18a.png"), std::string::npos);
+}
+
 TEST_F(SpaTest, TheBBCreamFadesTheFaceFeaturesOnce) {
     enterSpa(2);
     toPage(9);
