@@ -1,7 +1,8 @@
 #pragma once
 // The page's late files: the activities' pictures and sounds are not fetched before the first
 // frame. A loading scene's request names its lists' files; the page fetches the groups of the site
-// those files belong to (page/sparkle.js), and the loading goes on once they are in.
+// those files belong to first, then the rest of the late files (page/sparkle.js), and the loading
+// goes on once they are in.
 
 #include "engine/platform/ResourceFetch.h"
 

@@ -149,9 +149,14 @@ const SparkleWeb = (() => {
         groups.add(entry.group);
       }
     }
-    const wanted = Array.from(later.values()).filter((entry) => groups.has(entry.group));
+    const all = Array.from(later.values());
     page.fetchedGroups = (page.fetchedGroups || []).concat(Array.from(groups));
-    Promise.all(wanted.map(fetchLater)).catch((error) => console.error('Sparkle Salon: ' + error.message))
+    // The named groups go first; then the loading also waits for the rest of the activities'
+    // files (most of them are in by then), as a scene may show a picture of another activity's
+    // folder that its lists do not name (the makeup shows the spa's model).
+    const named = Promise.all(all.filter((entry) => groups.has(entry.group)).map(fetchLater));
+    named.then(() => Promise.all(all.map(fetchLater)))
+      .catch((error) => console.error('Sparkle Salon: ' + error.message))
       .then(() => Module._sparkle_web_fetched(id));
   }
   // Once the first frame is up, the rest arrives two files at a time, without hurrying the game.
