@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CPU of the window's process, as a share of one core over 10 s, under Xvfb (Mesa's software
-# OpenGL) with SDL's dummy audio driver: on the idle home, the idle dress-up, with the spa's
-# soap held still on her face, and with it moving. Each program given is measured in turn, in
-# one run, so that two builds can be compared side by side.
+# CPU of the window's process, as a share of one core, under Xvfb (no GPU: Mesa's software
+# OpenGL, which the window leaves for its own surface) with SDL's dummy audio driver: 10 s on the
+# idle home, the way to the dress-up (scenes sliding in, whole frames changing), 10 s of the idle
+# dress-up, 10 s with the spa's soap held still on her face and 10 s with it moving. Each program
+# given is measured in turn, in one run, so that two builds can be compared side by side.
 # Usage: bench/window-cpu.sh PROGRAM [PROGRAM...]   (needs Xvfb and xdotool; about a minute each)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,15 +16,16 @@ source "$support/window-path.sh"
 source "$support/xvfb-session.sh"
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# measure LABEL [COMMAND...]: the process's CPU over 10 s while COMMAND runs (or while it rests).
+# measure LABEL [COMMAND...]: the process's CPU while COMMAND runs (or over 10 s of rest).
 measure() {
-  local label=$1 before after
+  local label=$1 before after start
   shift
   before=$(cpu_ticks "$game")
+  start=$(date +%s.%N)
   if [ $# -gt 0 ]; then "$@"; else sleep 10; fi
   after=$(cpu_ticks "$game")
-  awk -v l="$label" -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "  %-22s %5.1f %% of a core\n", l, 100 * t / hz / 10 }'
+  awk -v l="$label" -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$(date +%s.%N)" -v s0="$start" \
+    'BEGIN { printf "  %-22s %5.1f %% of a core\n", l, 100 * t / hz / (s - s0) }'
 }
 # Ten seconds of the finger going round her face.
 circle() {
@@ -59,7 +61,8 @@ for program in "$@"; do
   measure "idle home"
   cp -r "$out/dumps" "$out/spa-dumps"
   rm -rf "$out/dumps" && cp -r "$out/dress-dumps" "$out/dumps"
-  press_path "${dress[@]}"
+  # Scenes sliding in and pictures growing: whole frames changing.
+  measure "way to the dress-up" press_path "${dress[@]}"
   sleep 2
   measure "idle dress-up"
   kill "$game" 2>/dev/null || true

@@ -22,6 +22,8 @@ set(nlohmann_json_DIR ${PROJECT_SOURCE_DIR}/cmake/web)
 # Exceptions are caught only when compiled and linked for; Highway's WebAssembly target needs
 # the SIMD instructions, which every current browser has.
 add_compile_options(-fexceptions -msimd128)
+# std::bit_cast, which libc++ 13 lacks.
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/LibcxxCompat.h")
 add_link_options(-fexceptions)
 
 foreach(layer engine native placements game host)

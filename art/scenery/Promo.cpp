@@ -109,11 +109,18 @@ void addPromo(Registry& registry) {
     for (const auto& set : sets) {
         addPicture(registry, set.folder + "bg.png", set.listWidth + 60, set.listHeight + 80, listBackground);
         addPicture(registry, set.folder + "1.png", set.listWidth - 20, 190, listCell);
-        addPicture(registry, set.folder + "2.png", 80, 80, [](cairo_t* cr, double w, double h) {
-            roundButton(cr, w / 2, h / 2, w / 2 - 2, red);
-            crossSymbol(cr, w / 2, h / 2, w * 0.55);
+        // Both buttons keep their drawn size inside a clear margin that makes them a finger's
+        // target (88 points each way, at least): hit tests are rectangle tests.
+        addPicture(registry, set.folder + "2.png", 90, 90, [](cairo_t* cr, double w, double h) {
+            roundButton(cr, w / 2, h / 2, 38, red);
+            crossSymbol(cr, w / 2, h / 2, 44);
         });
-        addPicture(registry, set.folder + "3.png", 150, 50, getButton);
+        // The get button's pill sits at the picture's bottom: the margin above it reaches over
+        // the cell's name, which takes no touch.
+        addPicture(registry, set.folder + "3.png", 150, 90, [](cairo_t* cr, double w, double h) {
+            cairo_translate(cr, 0, h - 50);
+            getButton(cr, w, 50);
+        });
     }
 }
 

@@ -46,10 +46,12 @@ bool rowIsCovered(const Image& frame, int y) {
     return std::all_of(row, row + frame.width(), [](uint32_t pixel) { return (pixel >> 24) == 0xff; });
 }
 
-void fillEdgeRows(Image& frame) {
+// Gives whether the scene covered every edge row itself (and so nothing needed filling).
+bool fillEdgeRows(Image& frame) {
     if (frame.empty()) {
-        return;
+        return true;
     }
+    bool allCovered = true;
     const int rows = std::min(EDGE_ROWS, frame.height() / 2);
     for (const bool top : {true, false}) {
         const auto rowAt = [&](int k) { return top ? k : frame.height() - 1 - k; };
@@ -60,6 +62,11 @@ void fillEdgeRows(Image& frame) {
         }
         const bool reached = uncovered <= rows;
         for (int k = 0; k < rows; ++k) {
+            // A covered row shows through whatever is put under it.
+            if (k >= uncovered && rowIsCovered(frame, rowAt(k))) {
+                continue;
+            }
+            allCovered = false;
             const uint32_t below = reached && k < uncovered ? 0u : 0xff000000u;
             const uint32_t* edge = below == 0 ? frame.row(rowAt(uncovered)) : nullptr;
             uint32_t* row = frame.row(rowAt(k));
@@ -68,13 +75,50 @@ void fillEdgeRows(Image& frame) {
             }
         }
     }
+    return allCovered;
+}
+
+bool isOpaqueArea(const Image& frame, const IntRect& r) {
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint32_t* row = frame.row(y) + r.x;
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < r.width; ++x) {
+            all &= row[x];
+        }
+        if ((all >> 24) != 0xff) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the first draw is an opaque picture, unturned and unscaled, at full opacity and without
+// tint or clip, over every pixel of the frame: it replaces whatever was there. The words of the
+// record's key follow the compositor's order: kind, source rectangle, transform, opacity and
+// tint, blend, clip.
+bool coversTheFrame(const std::vector<DrawRecord>& draws, const Image& frame) {
+    if (draws.empty()) {
+        return false;
+    }
+    const DrawRecord& first = draws.front();
+    constexpr uint32_t IMAGE_DRAW = 1;
+    return first.source && first.key[0] == IMAGE_DRAW &&
+           first.box == IntRect{0, 0, frame.width(), frame.height()} && first.placement.isTranslationOnly() &&
+           first.key[11] == 0xffffffffu && first.key[12] == static_cast<uint32_t>(BlendMode::Normal) &&
+           first.key[13] == 0 && first.source->isOpaque();
 }
 
 std::atomic<bool> damageTracking{true};
 
-// Beyond this many separate areas, or this share of the frame, one full redraw costs less.
-constexpr size_t MAX_DAMAGE_AREAS = 6;
+// Beyond this share of the frame, or this many changed boxes, one full redraw costs less. The
+// boxes are drawn in one walk of the tree, as one region, so many small ones (sparkles) cost
+// little.
+constexpr size_t MAX_DAMAGE_AREAS = 256;
 constexpr double MAX_DAMAGE_SHARE = 0.6;
+// The old road, for benchmarks: a handful of areas, merged where they touch, each drawn in a walk
+// of its own, and any damage near the edge rows redrawing everything.
+std::atomic<bool> damageRegions{true};
+constexpr size_t OLD_MAX_DAMAGE_AREAS = 6;
 
 int64_t area(const IntRect& r) {
     return int64_t{r.width} * r.height;
@@ -152,6 +196,11 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
             return;
         }
         box = {x0, y0, x1 - x0, y1 - y0};
+        if (damageRegions.load()) {
+            // Overlaps are resolved when the boxes become one region.
+            areas.push_back(box);
+            return;
+        }
         // Merge with whatever it touches, again until nothing more touches.
         for (bool merged = true; merged;) {
             merged = false;
@@ -175,8 +224,16 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
                 }
                 continue;
             }
-            add(before[i].box);
-            add(now[i].box);
+            // A draw that moved a little: one box for both places, where that wastes no more than
+            // the two overlap (fewer, larger parts cost less to draw through).
+            const IntRect both = unite(before[i].box, now[i].box);
+            if (damageRegions.load() &&
+                area(both) <= 2 * (area(before[i].box) + area(now[i].box)) - area(both)) {
+                add(both);
+            } else {
+                add(before[i].box);
+                add(now[i].box);
+            }
         }
     }
     for (size_t i = common; i < before.size(); ++i) {
@@ -186,7 +243,13 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
         add(now[i].box);
     }
     // Too many: join the pair whose union wastes least, until few enough.
-    while (areas.size() > MAX_DAMAGE_AREAS) {
+    if (damageRegions.load()) {
+        if (areas.size() > MAX_DAMAGE_AREAS) {
+            areas.assign(1, bounds);
+        }
+        return areas;
+    }
+    while (areas.size() > OLD_MAX_DAMAGE_AREAS) {
         size_t bestA = 0, bestB = 1;
         int64_t bestWaste = -1;
         for (size_t a = 0; a < areas.size(); ++a) {
@@ -209,6 +272,10 @@ std::vector<IntRect> damagedAreas(const std::vector<DrawRecord>& before, const s
 }
 
 } // namespace
+
+void Director::setDamageRegions(bool enabled) {
+    damageRegions.store(enabled);
+}
 
 void Director::setDamageTracking(bool enabled) {
     damageTracking.store(enabled);
@@ -411,8 +478,10 @@ std::shared_ptr<Image> Director::renderFrame() {
     lastRedrawnShare_ = 1;
     lastChange_ = FrameChange{};
     if (redrawDamage(*frame, freshBuffer)) {
+        endCompositorFrame();
         return frame;
     }
+    edgeRowsCovered_ = false;
     // Black, unless the first draw is an opaque picture over the whole frame; the edge rows start
     // transparent so that fillEdgeRows can tell what the scene left uncovered there.
     frame->fillDeferred(premultiply({0, 0, 0, 255}), EDGE_ROWS);
@@ -428,10 +497,11 @@ std::shared_ptr<Image> Director::renderFrame() {
         fillRect(*frame, visibleSize_.width, visibleSize_.height, {0, 0, 0, alpha}, DrawOptions{});
     } else if (running_) {
         Renderer::drawTree(*running_, *frame, visibleOrigin_);
-        fillEdgeRows(*frame);
+        edgeRowsCovered_ = fillEdgeRows(*frame);
     } else {
         fillEdgeRows(*frame);
     }
+    endCompositorFrame();
     return frame;
 }
 
@@ -459,6 +529,61 @@ bool Director::redrawDamage(Image& frame, bool freshBuffer) {
     if (!comparable || !exact) {
         return false;
     }
+    if (!damageRegions.load()) {
+        return redrawDamageInAreas(frame, areas);
+    }
+    const std::vector<IntRect> region = disjointUnion(areas);
+    int64_t pixels = 0;
+    for (const IntRect& r : region) {
+        pixels += area(r);
+    }
+    const double share = static_cast<double>(pixels) / (static_cast<double>(frame.width()) * frame.height());
+    if (share > MAX_DAMAGE_SHARE) {
+        return false;
+    }
+    // The edge rows are filled from what the whole frame shows there, which changes nothing
+    // where the scene covers them. So damage there is redrawn in part only while the scene covers
+    // them all: the last frame did, and what is redrawn there now does, starting clear as a full
+    // frame's edge rows do. Elsewhere each part starts black, as a full frame does.
+    const int rows = std::min(EDGE_ROWS, frame.height() / 2);
+    const auto inEdgeRows = [&](int y) { return y < rows || y >= frame.height() - rows; };
+    bool nearEdge = false;
+    for (const IntRect& r : region) {
+        nearEdge = nearEdge || inEdgeRows(r.y) || inEdgeRows(r.y + r.height - 1);
+    }
+    if (nearEdge && !edgeRowsCovered_) {
+        return false;
+    }
+    // Under an opaque picture drawn first over the whole frame (a background) what each part
+    // starts from does not show.
+    if (!coversTheFrame(lastDraws_, frame)) {
+        const uint32_t black = premultiply({0, 0, 0, 255});
+        uint32_t* out = frame.pixels();
+        for (const IntRect& r : region) {
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                uint32_t* row = out + static_cast<size_t>(y) * frame.stridePixels() + r.x;
+                std::fill(row, row + r.width, inEdgeRows(y) ? 0u : black);
+            }
+        }
+    }
+    Renderer::drawTree(*running_, frame, visibleOrigin_, region);
+    for (const IntRect& r : region) {
+        for (const IntRect& edge :
+             {IntRect{0, 0, frame.width(), rows}, IntRect{0, frame.height() - rows, frame.width(), rows}}) {
+            const int y0 = std::max(r.y, edge.y), y1 = std::min(r.y + r.height, edge.y + edge.height);
+            if (y0 < y1 && !isOpaqueArea(frame, {r.x, y0, r.width, y1 - y0})) {
+                // Drawn over by the full frame that follows.
+                return false;
+            }
+        }
+    }
+    lastRedrawnShare_ = share;
+    lastChange_.whole = false;
+    lastChange_.areas = region;
+    return true;
+}
+
+bool Director::redrawDamageInAreas(Image& frame, const std::vector<IntRect>& areas) {
     // The edge rows are filled from what the whole frame shows there: damage near them redraws
     // everything.
     const int band = std::min(EDGE_ROWS, frame.height() / 2) + 1;

@@ -88,6 +88,9 @@ public:
     // A scene change, a fade, a new buffer or damage near the edge rows redraw everything. For
     // the whole process, so that it outlives reset().
     static void setDamageTracking(bool enabled);
+    // Off, the old road for benchmarks: a few merged areas, each drawn in a walk of the tree of
+    // its own, and damage near the edge rows redrawing everything. The frames are the same.
+    static void setDamageRegions(bool enabled);
     static bool isDamageTracking();
     // The share of the frame's pixels the last renderFrame() redrew (1 for a full redraw).
     double lastRedrawnShare() const { return lastRedrawnShare_; }
@@ -132,6 +135,7 @@ private:
     void exitScene(const std::shared_ptr<Scene>& scene);
     // Redraws only what changed since the last frame, when that is known and worth it.
     bool redrawDamage(Image& frame, bool freshBuffer);
+    bool redrawDamageInAreas(Image& frame, const std::vector<IntRect>& areas);
 
     Size frameSize_{640, 1136};
     Size designSize_{640, 1136};
@@ -154,6 +158,8 @@ private:
     bool lastDrawsValid_ = false;
     std::weak_ptr<Scene> lastDrawnScene_;
     double lastRedrawnShare_ = 1;
+    // Whether the scene covered every edge row of the frame now in frame_ (so none was filled).
+    bool edgeRowsCovered_ = false;
     FrameChange lastChange_;
 
     std::mutex postedMutex_;

@@ -268,6 +268,7 @@ void ParticleSystem::draw(RenderContext& context, const DrawState& state) {
     options.blend =
         blendModeFor(BlendFunc{blendFactorOf(config_.blendSource), blendFactorOf(config_.blendDestination)});
     options.clip = Renderer::pixelClip(state);
+    options.region = state.region;
     const Affine parentToNode = nodeToParentTransform().inverse();
     for (const Particle& p : particles_) {
         if (p.size <= 0 || p.color.a <= 0) {

@@ -9,7 +9,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sparkle {
@@ -72,7 +75,7 @@ public:
         put(static_cast<uint32_t>(word >> 32));
     }
     // Bit for bit: -0 and 0 count as different, a NaN as never equal to itself is still equal.
-    void put(float value) { put(__builtin_bit_cast(uint32_t, value)); }
+    void put(float value) { put(std::bit_cast<uint32_t>(value)); }
     void put(const Affine& t) {
         for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
             put(v);
@@ -340,6 +343,271 @@ bool bandsOfQuad(const Affine& t, float width, float height, const IntRect& chan
     return pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size())) != 0;
 }
 
+std::atomic<bool> scaledCopiesEnabled{true};
+
+// Copies of scaled pictures, resampled at the exact sample points of the draw that asked for them,
+// so that a picture drawn at the same scale and place frame after frame is resampled once. A draw
+// gets a copy the second frame it is seen in the same place: a picture moving every frame keeps
+// being drawn direct. A canvas painted between frames has only the part of its copy under the
+// change resampled again (each copied pixel depends only on the source pixels next to its sample
+// point), or is drawn direct when it cannot tell where it changed. Copies not drawn for a while are
+// dropped, and all of them together stay within a budget, the least recently drawn going first.
+class ScaledCopies {
+public:
+    // Words of the key: the picture's identity, its rectangle, the target pixels covered and the
+    // transform bit for bit.
+    using Key = std::array<uint32_t, 16>;
+    // Fills `part` (target pixels inside the copy's bounds) of the copy from the source.
+    using Resample = std::function<void(Image& copy, const IntRect& part)>;
+    // The part of the copy that source pixels changed since `stamp` reach, or null when unknown.
+    using Reach = std::function<std::optional<IntRect>(uint64_t stamp)>;
+
+    static ScaledCopies& instance() {
+        static ScaledCopies copies;
+        return copies;
+    }
+
+    std::shared_ptr<const Image> find(const Key& key, uint64_t stamp, const IntRect& bounds, bool opaque,
+                                      const Resample& resample, const Reach& reach) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const size_t bytes = static_cast<size_t>(bounds.width) * static_cast<size_t>(bounds.height) * 4;
+        if (auto found = copies_.find(key); found != copies_.end()) {
+            Entry& entry = found->second;
+            if (entry.stamp != stamp) {
+                const std::optional<IntRect> part = reach(entry.stamp);
+                if (!part) {
+                    drop(found);
+                    seen_[key] = frame_;
+                    return nullptr;
+                }
+                if (!part->empty()) {
+                    entry.copy->beginChange(*part);
+                    resample(*entry.copy, *part);
+                    entry.copy->endChange();
+                }
+                entry.stamp = stamp;
+                entry.copy->setOpaqueHint(opaque);
+            }
+            entry.lastDrawn = frame_;
+            return entry.copy;
+        }
+        auto seen = seen_.find(key);
+        if (seen == seen_.end()) {
+            seen_.emplace(key, frame_);
+            return nullptr;
+        }
+        if (seen->second == frame_ || bytes > budget_) {
+            return nullptr;
+        }
+        seen_.erase(seen);
+        while (bytes_ + bytes > budget_ && !copies_.empty()) {
+            auto oldest = copies_.begin();
+            for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+                if (it->second.lastDrawn < oldest->second.lastDrawn) {
+                    oldest = it;
+                }
+            }
+            drop(oldest);
+        }
+        auto copy = Image::createUnfilled(bounds.width, bounds.height);
+        resample(*copy, {0, 0, bounds.width, bounds.height});
+        // Filtering an opaque picture with its edges padded stays opaque.
+        copy->setOpaqueHint(opaque);
+        copies_.emplace(key, Entry{copy, stamp, frame_, bytes});
+        bytes_ += bytes;
+        return copy;
+    }
+
+    void endFrame() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++frame_;
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            it = it->second.lastDrawn + KEEP_FRAMES < frame_ ? drop(it) : std::next(it);
+        }
+        for (auto it = seen_.begin(); it != seen_.end();) {
+            it = it->second + KEEP_FRAMES < frame_ ? seen_.erase(it) : std::next(it);
+        }
+    }
+
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        copies_.clear();
+        seen_.clear();
+        bytes_ = 0;
+    }
+
+    size_t bytesInUse() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+    void setBudget(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        budget_ = bytes;
+    }
+
+private:
+    // Two seconds at sixty frames.
+    static constexpr uint64_t KEEP_FRAMES = 120;
+
+    struct Entry {
+        std::shared_ptr<Image> copy;
+        uint64_t stamp = 0;
+        uint64_t lastDrawn = 0;
+        size_t bytes = 0;
+    };
+
+    std::map<Key, Entry>::iterator drop(std::map<Key, Entry>::iterator it) {
+        bytes_ -= it->second.bytes;
+        return copies_.erase(it);
+    }
+
+    mutable std::mutex mutex_;
+    std::map<Key, Entry> copies_;
+    std::map<Key, uint64_t> seen_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+    size_t budget_ = SCALED_COPY_DEFAULT_BUDGET_BYTES;
+};
+
+// The copy of a scaled draw's whole area in the target (`bounds`), once the draw has been seen
+// the same way in an earlier frame; null to draw direct.
+std::shared_ptr<const Image> scaledCopy(const Image& target, const Image& source, const IntRect& from,
+                                        const Placement& placement, IntRect& bounds) {
+    if (!scaledCopiesEnabled.load(std::memory_order_relaxed)) {
+        return nullptr;
+    }
+    bounds = intersect(placement.bounds, {0, 0, target.width(), target.height()});
+    if (bounds.empty()) {
+        return nullptr;
+    }
+    ScaledCopies::Key key{};
+    size_t next = 0;
+    const auto put = [&](uint32_t word) { key[next++] = word; };
+    put(static_cast<uint32_t>(source.identity()));
+    put(static_cast<uint32_t>(source.identity() >> 32));
+    for (const int v :
+         {from.x, from.y, from.width, from.height, bounds.x, bounds.y, bounds.width, bounds.height}) {
+        put(static_cast<uint32_t>(v));
+    }
+    const Affine& t = placement.transform;
+    for (const float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        put(std::bit_cast<uint32_t>(v));
+    }
+    const auto resample = [&](Image& copy, const IntRect& part) {
+        PixmanImage src = wrap(source.pixels(), source.stridePixels(), from);
+        PixmanImage dst = wrap(copy.pixels(), copy.stridePixels(), {0, 0, copy.width(), copy.height()});
+        if (!src || !dst) {
+            return;
+        }
+        // The same transform, filter and edges as the direct draw, sampled at the same target
+        // pixels.
+        pixman_transform_t inverse = toPixman(placement.transform.inverse());
+        pixman_image_set_transform(src.get(), &inverse);
+        pixman_image_set_filter(src.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src.get(), PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), bounds.x + part.x,
+                                 bounds.y + part.y, 0, 0, part.x, part.y, part.width, part.height);
+    };
+    const auto reach = [&](uint64_t stamp) -> std::optional<IntRect> {
+        const std::optional<IntRect> changed = source.changedSince(stamp);
+        if (!changed) {
+            return std::nullopt;
+        }
+        const IntRect inside = intersect(*changed, from);
+        if (inside.empty()) {
+            return IntRect{};
+        }
+        // A sample reaches the source pixels beside it, and an edge pixel pads everything beyond:
+        // the changed rectangle grown by a pixel, out to the rectangle's edge where it touches one.
+        float x0 = float(inside.x - from.x - 1), y0 = float(inside.y - from.y - 1);
+        float x1 = float(inside.x + inside.width - from.x + 1),
+              y1 = float(inside.y + inside.height - from.y + 1);
+        const float far = 1e6f;
+        if (inside.x == from.x) {
+            x0 = -far;
+        }
+        if (inside.y == from.y) {
+            y0 = -far;
+        }
+        if (inside.x + inside.width == from.x + from.width) {
+            x1 = far;
+        }
+        if (inside.y + inside.height == from.y + from.height) {
+            y1 = far;
+        }
+        const Rect box = placement.transform.applyToRect({x0, y0, x1 - x0, y1 - y0});
+        const int left = toPixel(std::floor(box.minX())) - 1, top = toPixel(std::floor(box.minY())) - 1;
+        const int right = toPixel(std::ceil(box.maxX())) + 1, bottom = toPixel(std::ceil(box.maxY())) + 1;
+        const IntRect part = intersect({left, top, right - left, bottom - top}, bounds);
+        if (part.empty()) {
+            return IntRect{};
+        }
+        return IntRect{part.x - bounds.x, part.y - bounds.y, part.width, part.height};
+    };
+    return ScaledCopies::instance().find(key, source.contentStamp(), bounds, source.isOpaque(), resample,
+                                         reach);
+}
+
+// The target pixels whose filtered samples may not be clear: the picture's content (by its clear
+// bands) grown by the pixel a sample reaches, out to the edge where it touches one (a padded edge
+// repeats beyond it), placed.
+IntRect contentReach(const Image& source, const IntRect& from, const Placement& placement) {
+    const auto spans = source.contentSpans();
+    constexpr int BAND = Image::CONTENT_BAND_ROWS;
+    int left = from.x + from.width, right = from.x, top = from.y + from.height, bottom = from.y;
+    for (int band = from.y / BAND; band * BAND < from.y + from.height; ++band) {
+        const Image::ContentSpan& span = spans[static_cast<size_t>(band)];
+        const int x0 = std::max(span.first, from.x), x1 = std::min(span.end, from.x + from.width);
+        if (x0 >= x1) {
+            continue;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, std::max(band * BAND, from.y));
+        bottom = std::max(bottom, std::min((band + 1) * BAND, from.y + from.height));
+    }
+    if (left >= right || top >= bottom) {
+        return {};
+    }
+    const bool padded = placement.shape == Shape::AxisAligned;
+    constexpr float FAR = 1e6f;
+    const float x0 = padded && left == from.x ? -FAR : float(left - from.x - 1);
+    const float y0 = padded && top == from.y ? -FAR : float(top - from.y - 1);
+    const float x1 = padded && right == from.x + from.width ? FAR : float(right - from.x + 1);
+    const float y1 = padded && bottom == from.y + from.height ? FAR : float(bottom - from.y + 1);
+    const Rect box = placement.transform.applyToRect({x0, y0, x1 - x0, y1 - y0});
+    const int bx0 = toPixel(std::floor(box.minX())) - 1, by0 = toPixel(std::floor(box.minY())) - 1;
+    const int bx1 = toPixel(std::ceil(box.maxX())) + 1, by1 = toPixel(std::ceil(box.maxY())) + 1;
+    return {bx0, by0, bx1 - bx0, by1 - by0};
+}
+
+// The region's rectangles that share rows with `box`. They come in bands of rows, top first (as
+// disjointUnion gives them), so the bands above and below are skipped without a look.
+template <typename Visit>
+void forEachInRegion(const std::vector<IntRect>& region, const IntRect& box, Visit visit) {
+    auto it = std::partition_point(region.begin(), region.end(),
+                                   [&](const IntRect& r) { return r.y + r.height <= box.y; });
+    for (; it != region.end() && it->y < box.y + box.height; ++it) {
+        visit(*it);
+    }
+}
+
+// The draw once through each of the region's rectangles (within its own clip), as separate draws.
+template <typename Draw> bool splitByRegion(const DrawOptions& options, Draw draw) {
+    if (!options.region) {
+        return false;
+    }
+    DrawOptions part = options;
+    part.region = nullptr;
+    for (const IntRect& clip : *options.region) {
+        part.clip = options.clip ? intersect(*options.clip, clip) : clip;
+        if (!part.clip->empty()) {
+            draw(part);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 BlendMode blendModeFor(BlendFunc func) {
@@ -376,34 +644,59 @@ void setCompositorFastPaths(bool enabled) {
     fastPathsEnabled.store(enabled);
 }
 
+std::vector<IntRect> disjointUnion(const std::vector<IntRect>& rectangles) {
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rectangles.size());
+    for (const IntRect& r : rectangles) {
+        if (!r.empty()) {
+            boxes.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+        }
+    }
+    pixman_region32_t region;
+    if (!pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()))) {
+        return {};
+    }
+    int count = 0;
+    const pixman_box32_t* parts = pixman_region32_rectangles(&region, &count);
+    std::vector<IntRect> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        out.push_back({parts[i].x1, parts[i].y1, parts[i].x2 - parts[i].x1, parts[i].y2 - parts[i].y1});
+    }
+    pixman_region32_fini(&region);
+    return out;
+}
+
+void setCompositorScaledCopies(bool enabled) {
+    scaledCopiesEnabled.store(enabled);
+    if (!enabled) {
+        ScaledCopies::instance().clear();
+    }
+}
+
+void endCompositorFrame() {
+    ScaledCopies::instance().endFrame();
+}
+
+size_t scaledCopyBytes() {
+    return ScaledCopies::instance().bytesInUse();
+}
+
+void setScaledCopyBudget(size_t bytes) {
+    ScaledCopies::instance().setBudget(bytes);
+}
+
 void setCompositorAffineKernel(bool enabled) {
     affineKernelEnabled.store(enabled);
 }
 
-void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
-    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
-    const IntRect area = targetArea(target, options);
-    if (from.empty() || area.empty() || options.transform.determinant() == 0) {
-        return;
-    }
-    if (options.opacity == 0 && options.blend != BlendMode::MaskByDestination) {
-        return;
-    }
-    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
-    const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
-    const IntRect changed = intersect(placement.bounds, area);
-    if (changed.empty()) {
-        return;
-    }
-    if (noted(target, changed, [&](KeyWriter& key) {
-            key.put(static_cast<uint32_t>(DrawKind::Image));
-            key.put(from);
-            key.put(options);
-            key.source(source, from, placement.transform);
-        })) {
-        return;
-    }
-    const ChangingArea changing(target, changed);
+namespace {
+
+// The part `changed` of a draw, through the clip `area` (both inside the target), and when given
+// only under `parts` (target pixels, inside `changed`).
+void drawPlaced(Image& target, const Image& source, const IntRect& from, const DrawOptions& options,
+                const Placement& placement, const IntRect& area, const IntRect& changed, bool fast,
+                const pixman_region32_t* parts = nullptr) {
 
     const bool tinted = !isWhite(options.tint);
     // Turned pictures: pixman's general affine loop has no vector code, ours does, with the
@@ -429,7 +722,40 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
                      : options.blend == BlendMode::Additive ? kernels::AffineBlend::Add
                                                             : kernels::AffineBlend::OutReverse;
         draw.padded = !turned;
-        if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+        if (!parts) {
+            if (kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), changed, draw)) {
+                return;
+            }
+        } else {
+            int count = 0;
+            const pixman_box32_t* boxes =
+                pixman_region32_rectangles(const_cast<pixman_region32_t*>(parts), &count);
+            bool drawn = true;
+            for (int i = 0; i < count && drawn; ++i) {
+                const IntRect part{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                                   boxes[i].y2 - boxes[i].y1};
+                // Refused only for the placement, so by the first part or none.
+                drawn = kernels::drawAffineBilinear(target.pixels(), target.stridePixels(), part, draw);
+            }
+            if (drawn) {
+                return;
+            }
+        }
+    }
+    // A picture drawn scaled the same way frame after frame: blended unscaled from a copy
+    // resampled once at the same sample points, which gives the same pixels at a fifth of the cost.
+    if (fast && placement.shape == Shape::AxisAligned && !tinted && options.blend == BlendMode::Normal) {
+        IntRect copyBounds;
+        if (const std::shared_ptr<const Image> copy =
+                scaledCopy(target, source, from, placement, copyBounds)) {
+            Placement moved;
+            moved.shape = Shape::Exact;
+            moved.transform = Affine::translation(float(copyBounds.x), float(copyBounds.y));
+            moved.bounds = copyBounds;
+            DrawOptions plain = options;
+            plain.transform = moved.transform;
+            drawPlaced(target, *copy, {0, 0, copy->width(), copy->height()}, plain, moved, area, changed,
+                       fast, parts);
             return;
         }
     }
@@ -449,13 +775,25 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         op = PIXMAN_OP_SRC;
     }
     // A copy over the whole target makes a pending clear of it pointless.
-    if (op == PIXMAN_OP_SRC && changed == IntRect{0, 0, target.width(), target.height()}) {
+    if (op == PIXMAN_OP_SRC && !parts && changed == IntRect{0, 0, target.width(), target.height()}) {
         target.discardDeferredFill();
     }
     PixmanImage dst = wrap(target.pixels(), target.stridePixels(), area);
     if (!src || !dst || (opacityMask && !mask)) {
         return;
     }
+    // The parts as the destination's clip: pixman walks them within each composite below.
+    pixman_region32_t clip;
+    pixman_region32_init(&clip);
+    if (parts) {
+        pixman_region32_copy(&clip, const_cast<pixman_region32_t*>(parts));
+        pixman_region32_translate(&clip, -area.x, -area.y);
+        pixman_image_set_clip_region32(dst.get(), &clip);
+    }
+    struct Release {
+        pixman_region32_t& region;
+        ~Release() { pixman_region32_fini(&region); }
+    } release{clip};
 
     const int destX = changed.x - area.x;
     const int destY = changed.y - area.y;
@@ -463,10 +801,11 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
         const int srcX = changed.x - static_cast<int>(placement.transform.tx);
         const int srcY = changed.y - static_cast<int>(placement.transform.ty);
         // Canvas-sized layers are mostly clear, and a clear source pixel leaves the target as it
-        // was under these operators: blend only the parts of each band that hold something.
+        // was under these operators: blend only the parts of each band that hold something. Told by
+        // the picture, whose spans are kept until it changes, even for a small part of it.
         constexpr int64_t LARGE = 256 * 256;
         if (!tinted && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD || op == PIXMAN_OP_OUT_REVERSE) &&
-            int64_t(changed.width) * changed.height >= LARGE) {
+            int64_t(from.width) * from.height >= LARGE) {
             const auto spans = source.contentSpans();
             // Source image coordinates of the first changed pixel.
             const int left = from.x + srcX, top = from.y + srcY;
@@ -474,10 +813,16 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
                 const int band = y / Image::CONTENT_BAND_ROWS;
                 const int bandEnd = std::min((band + 1) * Image::CONTENT_BAND_ROWS, top + changed.height);
                 const Image::ContentSpan span = spans[static_cast<size_t>(band)];
-                const int x0 = std::max(span.first, left), x1 = std::min(span.end, left + changed.width);
-                if (x0 < x1) {
-                    pixman_image_composite32(op, src.get(), mask.get(), dst.get(), x0 - from.x, y - from.y, 0,
-                                             0, destX + (x0 - left), destY + (y - top), x1 - x0, bandEnd - y);
+                const bool holed = span.holeFirst < span.holeEnd;
+                const std::pair<int, int> runs[2] = {{span.first, holed ? span.holeFirst : span.end},
+                                                     {holed ? span.holeEnd : span.end, span.end}};
+                for (const auto& [runFirst, runEnd] : runs) {
+                    const int x0 = std::max(runFirst, left), x1 = std::min(runEnd, left + changed.width);
+                    if (x0 < x1) {
+                        pixman_image_composite32(op, src.get(), mask.get(), dst.get(), x0 - from.x,
+                                                 y - from.y, 0, 0, destX + (x0 - left), destY + (y - top),
+                                                 x1 - x0, bandEnd - y);
+                    }
                 }
                 y = bandEnd;
             }
@@ -519,6 +864,9 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
             banded = bandsOfQuad(placement.transform, float(from.width), float(from.height), changed, area.x,
                                  area.y, bands);
             if (banded) {
+                if (parts) {
+                    pixman_region32_intersect(&bands, &bands, &clip);
+                }
                 pixman_image_set_clip_region32(dst.get(), &bands);
             }
         }
@@ -537,8 +885,71 @@ void drawImage(Image& target, const Image& source, const IntRect& sourceRect, co
     }
 }
 
+} // namespace
+
+void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options) {
+    const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
+    const IntRect area = targetArea(target, options);
+    if (from.empty() || area.empty() || options.transform.determinant() == 0) {
+        return;
+    }
+    if (options.opacity == 0 && options.blend != BlendMode::MaskByDestination) {
+        return;
+    }
+    const bool fast = fastPathsEnabled.load(std::memory_order_relaxed);
+    const Placement placement = place(options.transform, float(from.width), float(from.height), fast);
+    IntRect changed = intersect(placement.bounds, area);
+    // A clear source pixel changes nothing under these modes: a filtered draw reaches only as far
+    // as the picture holds something (mostly clear sprites, turned copies with clear corners).
+    if (fast && !changed.empty() && placement.shape != Shape::Exact &&
+        options.blend != BlendMode::MaskByDestination) {
+        changed = intersect(changed, contentReach(source, from, placement));
+    }
+    if (changed.empty()) {
+        return;
+    }
+    if (noted(target, changed, [&](KeyWriter& key) {
+            key.put(static_cast<uint32_t>(DrawKind::Image));
+            key.put(from);
+            key.put(options);
+            key.source(source, from, placement.transform);
+        })) {
+        return;
+    }
+    const ChangingArea changing(target, changed);
+    if (!options.region) {
+        drawPlaced(target, source, from, options, placement, area, changed, fast);
+        return;
+    }
+    // One draw through several clips: only the parts under them, each pixel once (the region's
+    // rectangles do not overlap), in one pass of each loop below.
+    std::vector<pixman_box32_t> boxes;
+    forEachInRegion(*options.region, changed, [&](const IntRect& clip) {
+        const IntRect part = intersect(changed, clip);
+        if (!part.empty()) {
+            boxes.push_back({part.x, part.y, part.x + part.width, part.y + part.height});
+        }
+    });
+    if (boxes.empty()) {
+        return;
+    }
+    pixman_region32_t parts;
+    if (!pixman_region32_init_rects(&parts, boxes.data(), static_cast<int>(boxes.size()))) {
+        return;
+    }
+    const pixman_box32_t* extents = pixman_region32_extents(&parts);
+    const IntRect bounds{extents->x1, extents->y1, extents->x2 - extents->x1, extents->y2 - extents->y1};
+    drawPlaced(target, source, from, options, placement, area, bounds, fast, &parts);
+    pixman_region32_fini(&parts);
+}
+
 void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRect, const Image& mask,
                      const Affine& maskTransform, const DrawOptions& options) {
+    if (splitByRegion(options, [&](const DrawOptions& part) {
+            drawImageMasked(target, source, sourceRect, mask, maskTransform, part);
+        })) {
+        return;
+    }
     const IntRect from = intersect(sourceRect, {0, 0, source.width(), source.height()});
     const IntRect area = targetArea(target, options);
     if (from.empty() || mask.empty() || area.empty() || options.transform.determinant() == 0 ||
@@ -600,6 +1011,11 @@ void drawImageMasked(Image& target, const Image& source, const IntRect& sourceRe
 }
 
 void fillRect(Image& target, float width, float height, Color4B straightColor, const DrawOptions& options) {
+    if (splitByRegion(options, [&](const DrawOptions& part) {
+            fillRect(target, width, height, straightColor, part);
+        })) {
+        return;
+    }
     const IntRect area = targetArea(target, options);
     if (width <= 0 || height <= 0 || area.empty() || options.transform.determinant() == 0) {
         return;

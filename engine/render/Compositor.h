@@ -51,6 +51,11 @@ struct DrawOptions {
     Color3B tint = Color3B::white();
     BlendMode blend = BlendMode::Normal;
     std::optional<IntRect> clip;
+    // Several clips at once (target pixels, not overlapping, in bands of rows top first as
+    // disjointUnion gives them), within `clip`: the draw changes
+    // only what lies under them, each pixel as a draw clipped to its rectangle would. Held by the
+    // caller for the draw's length.
+    const std::vector<IntRect>* region = nullptr;
 };
 
 void drawImage(Image& target, const Image& source, const IntRect& sourceRect, const DrawOptions& options);
@@ -99,6 +104,20 @@ private:
     const Image* previousTarget_;
     std::vector<DrawRecord>* previousOut_;
 };
+
+// Scaled pictures drawn the same way in two frames are blended from a copy resampled once (the
+// same pixels, a fraction of the cost). The host's frame loop ends each frame with
+// endCompositorFrame(), which drops the copies not drawn for a while; they never take more than
+// the budget together.
+inline constexpr size_t SCALED_COPY_DEFAULT_BUDGET_BYTES = size_t{64} * 1024 * 1024;
+void endCompositorFrame();
+size_t scaledCopyBytes();
+void setScaledCopyBudget(size_t bytes);
+// Off drops every copy and draws every scaled picture direct, to measure what the copies save.
+void setCompositorScaledCopies(bool enabled);
+
+// The pixels of the rectangles (which may overlap) as rectangles that do not, in bands of rows.
+std::vector<IntRect> disjointUnion(const std::vector<IntRect>& rectangles);
 
 // Benchmarks turn the fast paths off to measure what they save; drawing stays correct either way.
 void setCompositorFastPaths(bool enabled);

@@ -51,6 +51,13 @@ void Image::beginChange(const IntRect& area) {
         const int x1 = std::max(opaqueCheck_.x + opaqueCheck_.width, area.x + area.width);
         const int y1 = std::max(opaqueCheck_.y + opaqueCheck_.height, area.y + area.height);
         opaqueCheck_ = {x0, y0, x1 - x0, y1 - y0};
+    } else if (state == Translucent && translucentAt_ >= 0) {
+        const int64_t x = translucentAt_ % std::max(1, width_), y = translucentAt_ / std::max(1, width_);
+        const bool hit = x >= area.x && x < int64_t{area.x} + area.width && y >= area.y &&
+                         y < int64_t{area.y} + area.height;
+        if (hit) {
+            opacity_.store(Unknown);
+        }
     } else {
         opacity_.store(Unknown);
     }
@@ -105,12 +112,14 @@ Image::Image(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {
     opacity_.store(empty() ? Opaque : Translucent);
+    translucentAt_ = empty() ? -1 : 0;
 }
 
 Image::Image(const Image& other)
     : width_(other.width_), height_(other.height_), pixels_((other.settle(), other.pixels_)) {
     const uint8_t state = other.opacity_.load();
     opacity_.store(state == OpaqueOutside ? uint8_t{Unknown} : state);
+    translucentAt_ = other.translucentAt_;
 }
 
 uint32_t* Image::pixels() {
@@ -142,6 +151,7 @@ void Image::setPixel(int x, int y, uint32_t value) {
     spansValid_.store(false);
     if (value >> 24 != 255) {
         opacity_.store(Translucent);
+        translucentAt_ = int64_t{y} * width_ + x;
     } else if (opacity_.load() != Opaque) {
         // An opaque pixel may have replaced the last translucent one.
         opacity_.store(Unknown);
@@ -155,6 +165,7 @@ void Image::fill(uint32_t value) {
     spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store(value >> 24 == 255 || empty() ? Opaque : Translucent);
+    translucentAt_ = value >> 24 == 255 || empty() ? -1 : 0;
 }
 
 void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
@@ -165,6 +176,8 @@ void Image::fillDeferred(uint32_t value, int clearEdgeRows) {
     spansPartial_ = false;
     spansValid_.store(false);
     opacity_.store((value >> 24 == 255 && deferredEdgeRows_ == 0) || empty() ? Opaque : Translucent);
+    // The first pixel: in a cleared edge row, or the fill itself.
+    translucentAt_ = (value >> 24 == 255 && deferredEdgeRows_ == 0) || empty() ? -1 : 0;
 }
 
 void Image::applyDeferredFill() const {
@@ -194,15 +207,27 @@ bool Image::isOpaque() const {
                 all &= line[x];
             }
         }
-        state = (all >> 24) == 255 ? Opaque : Translucent;
+        state = (all >> 24) == 255 ? Opaque : Unknown;
         opacity_.store(state);
     }
     if (state == Unknown) {
-        uint32_t all = 0xff000000u;
-        for (uint32_t p : pixels_) {
-            all &= p;
+        // Row by row, so that a translucent picture is told from its first translucent row.
+        state = Opaque;
+        for (int y = 0; y < height_ && state == Opaque; ++y) {
+            const uint32_t* line = pixels_.data() + static_cast<size_t>(y) * width_;
+            uint32_t all = 0xff000000u;
+            for (int x = 0; x < width_; ++x) {
+                all &= line[x];
+            }
+            if ((all >> 24) != 255) {
+                int x = 0;
+                while ((line[x] >> 24) == 255) {
+                    ++x;
+                }
+                translucentAt_ = int64_t{y} * width_ + x;
+                state = Translucent;
+            }
         }
-        state = (all >> 24) == 255 ? Opaque : Translucent;
         opacity_.store(state);
     }
     return state == Opaque;
@@ -226,24 +251,47 @@ std::vector<Image::ContentSpan> Image::contentSpans() const {
             spans_.assign(bands, ContentSpan{});
         }
         spansPartial_ = false;
-        for (int y = firstRow; y < endRow; ++y) {
-            const uint32_t* line = row(y);
-            ContentSpan& span = spans_[static_cast<size_t>(y / CONTENT_BAND_ROWS)];
-            int first = 0;
-            while (first < width_ && line[first] == 0) {
-                ++first;
+        // Per column of the band: whether any of its rows has something there.
+        std::vector<uint32_t> columns(static_cast<size_t>(width_));
+        for (int bandTop = firstRow; bandTop < endRow; bandTop += CONTENT_BAND_ROWS) {
+            ContentSpan& span = spans_[static_cast<size_t>(bandTop / CONTENT_BAND_ROWS)];
+            const int bandEnd = std::min(endRow, bandTop + CONTENT_BAND_ROWS);
+            std::fill(columns.begin(), columns.end(), 0u);
+            for (int y = bandTop; y < bandEnd; ++y) {
+                const uint32_t* line = row(y);
+                int first = 0;
+                while (first < width_ && line[first] == 0) {
+                    ++first;
+                }
+                if (first == width_) {
+                    continue;
+                }
+                int end = width_;
+                while (line[end - 1] == 0) {
+                    --end;
+                }
+                for (int x = first; x < end; ++x) {
+                    columns[static_cast<size_t>(x)] |= line[x];
+                }
+                if (span.first == span.end) {
+                    span = {first, end};
+                } else {
+                    span = {std::min(span.first, first), std::max(span.end, end)};
+                }
             }
-            if (first == width_) {
-                continue;
-            }
-            int end = width_;
-            while (line[end - 1] == 0) {
-                --end;
-            }
-            if (span.first == span.end) {
-                span = {first, end};
-            } else {
-                span = {std::min(span.first, first), std::max(span.end, end)};
+            for (int x = span.first; x < span.end;) {
+                if (columns[static_cast<size_t>(x)] != 0) {
+                    ++x;
+                    continue;
+                }
+                const int holeFirst = x;
+                while (x < span.end && columns[static_cast<size_t>(x)] == 0) {
+                    ++x;
+                }
+                if (x - holeFirst >= MIN_CONTENT_HOLE && x - holeFirst > span.holeEnd - span.holeFirst) {
+                    span.holeFirst = holeFirst;
+                    span.holeEnd = x;
+                }
             }
         }
         spansValid_.store(true);

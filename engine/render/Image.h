@@ -95,15 +95,23 @@ public:
     // True when every pixel has alpha 255: lets an unblended copy replace blending. Computed once
     // after a change, or set by a loader that knows (a JPEG is always opaque).
     bool isOpaque() const;
-    void setOpaqueHint(bool opaque) { opacity_.store(opaque ? Opaque : Translucent); }
+    void setOpaqueHint(bool opaque) {
+        translucentAt_ = -1;
+        opacity_.store(opaque ? Opaque : Translucent);
+    }
 
     // Where a mostly clear picture (a canvas layer) has anything: for each band of
     // CONTENT_BAND_ROWS rows, the columns [first, end) holding non-zero pixels (first == end when
-    // the band is clear). Computed once after a change, so drawing can skip the clear parts.
+    // the band is clear), and the widest run of columns [holeFirst, holeEnd) inside it that is
+    // clear in every row of the band, when one is wide enough to be worth skipping (a frame
+    // around a clear middle). Computed once after a change, so drawing can skip the clear parts.
     static constexpr int CONTENT_BAND_ROWS = 16;
+    static constexpr int MIN_CONTENT_HOLE = 32;
     struct ContentSpan {
         int first = 0;
         int end = 0;
+        int holeFirst = 0;
+        int holeEnd = 0;
     };
     std::vector<ContentSpan> contentSpans() const;
 
@@ -171,6 +179,9 @@ private:
     uint64_t forgottenUpTo_ = 0;
     bool changing_ = false;
     IntRect opaqueCheck_;
+    // While translucent: a pixel known not opaque (its index), or -1. A draw that misses it leaves
+    // the picture translucent without a look (a canvas painted every frame is not scanned whole).
+    mutable int64_t translucentAt_ = -1;
 };
 
 // Number of pixels whose alpha is below the threshold (for "how much of the canvas is still

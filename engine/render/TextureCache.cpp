@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureLoader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -109,8 +110,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& filenames) {
             load.image = loadImage(load.path);
         }
     };
-    const size_t workers =
-        std::min<size_t>(queued.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const size_t workers = std::min<size_t>(queued.size(), std::clamp(usableProcessorCores(), 1u, 4u));
     std::vector<std::thread> threads;
     for (size_t i = 1; i < workers; ++i) {
         threads.emplace_back(decode);

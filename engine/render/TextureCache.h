@@ -37,6 +37,12 @@ public:
     // looked up and textures cached on the calling thread, as addImage does, with the same logs.
     // Gives how many of the names have a texture.
     size_t addImages(const std::vector<std::string>& filenames);
+    // A picture decoded elsewhere from the file `path` found for `filename`, cached as addImage
+    // would cache it (or logged, as addImage logs a broken one).
+    std::shared_ptr<Texture> addDecodedImage(const std::string& filename, const std::string& path,
+                                             Result<std::shared_ptr<Image>> image) {
+        return keepLoaded(filename, path, std::move(image));
+    }
     // A picture made in code, kept under `key` (a later call with the same key gives the first).
     std::shared_ptr<Texture> addImage(std::shared_ptr<const Image> image, const std::string& key);
     // The cached texture for a file name or key, without loading; null when not cached.

@@ -30,6 +30,7 @@ void ColorLayer::draw(RenderContext& context, const DrawState& state) {
     options.transform = Renderer::snapped(state.transform * Affine{1, 0, 0, -1, 0, size.height});
     options.blend = mode;
     options.clip = Renderer::pixelClip(state);
+    options.region = state.region;
     fillRect(context.target(), size.width, size.height,
              {state.color.r, state.color.g, state.color.b, state.opacity}, options);
 }

@@ -4,9 +4,11 @@
 // the clipping rectangle in target pixels.
 
 #include "engine/math/Vec2.h"
+#include "engine/render/Image.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sparkle {
 
@@ -16,6 +18,9 @@ struct DrawState {
     Color3B color = Color3B::white();
     // Whole pixels of the target; nothing outside it is touched.
     std::optional<Rect> clip;
+    // Redrawing a frame's changed parts: the target pixels to draw, several rectangles that do
+    // not overlap, within the clip. Owned by whoever started the drawing.
+    const std::vector<IntRect>* region = nullptr;
 };
 
 } // namespace sparkle

@@ -21,6 +21,13 @@ void Renderer::drawTree(Node& root, Image& target, Vec2 origin, std::optional<Re
     root.visit(context, state);
 }
 
+void Renderer::drawTree(Node& root, Image& target, Vec2 origin, const std::vector<IntRect>& region) {
+    RenderContext context(target);
+    DrawState state = rootState(target, origin);
+    state.region = &region;
+    root.visit(context, state);
+}
+
 std::optional<IntRect> Renderer::pixelClip(const DrawState& state) {
     if (!state.clip) {
         return std::nullopt;

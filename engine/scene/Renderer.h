@@ -7,6 +7,7 @@
 #include "engine/scene/DrawState.h"
 
 #include <optional>
+#include <vector>
 
 namespace sparkle {
 
@@ -30,6 +31,9 @@ public:
     // With a clip (target pixels) nothing outside it changes, and what is inside comes out as
     // it would without.
     static void drawTree(Node& root, Image& target, Vec2 origin = {}, std::optional<Rect> clip = {});
+    // The same through several clips at once (target pixels, not overlapping), in one walk of the
+    // tree: what lies under them comes out as a whole drawing would give it.
+    static void drawTree(Node& root, Image& target, Vec2 origin, const std::vector<IntRect>& region);
     // What nodes hand the compositor: the clip in whole pixels, and an untransformed placement
     // snapped to whole pixels (a fractional one costs several times as much and looks no better).
     static std::optional<IntRect> pixelClip(const DrawState& state);

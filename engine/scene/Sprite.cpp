@@ -141,6 +141,7 @@ void Sprite::draw(RenderContext& context, const DrawState& state) {
     options.tint = state.color;
     options.blend = mode;
     options.clip = Renderer::pixelClip(state);
+    options.region = state.region;
     drawImage(context.target(), image, source, options);
 }
 

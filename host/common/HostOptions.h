@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct HostOptions {
     bool drawEveryFrame = false;
     // Redraw whole frames instead of only what changed (to compare the two).
     bool noDamageTracking = false;
+    // Headless, set in code by benchmarks: called after each frame's tick (and drawing).
+    std::function<void()> afterEachFrame;
     HostPlatform platform = HostPlatform::Desktop;
     std::string assets;   // resource root
     std::string writable; // writable directory

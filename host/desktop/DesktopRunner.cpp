@@ -12,13 +12,16 @@
 #include "host/common/Letterbox.h"
 #include "host/desktop/InWindowMessageBox.h"
 #include "host/desktop/MixerAudioBackend.h"
+#include "host/desktop/ScaledPaint.h"
 #include "host/desktop/SdlMessageBoxPresenter.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +50,35 @@ Size initialWindowSize(Size frame) {
     return {std::max(1.0f, frame.width * scale), std::max(1.0f, frame.height * scale)};
 }
 
+// Whether the renderer's OpenGL is one of Mesa's software rasterisers (or SDL's own software
+// renderer): there every pixel a draw covers costs CPU time, and a present redraws the whole
+// window, however little of the frame changed. The renderer's context is current here.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return false;
+    }
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        return true;
+    }
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string drawnBy = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (drawnBy.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class Window {
 public:
     bool open(Size frame) {
@@ -59,6 +91,18 @@ public:
         }
         renderer_.reset(
             SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer_ || drawsInSoftware(renderer_.get())) {
+            // Without a GPU the window's own surface is cheaper: only the changed part is scaled
+            // and sent to the display. SDL would otherwise back that surface with a renderer too.
+            renderer_.reset();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+            if (surface && canPaintScaled(surface->format->format)) {
+                return true;
+            }
+            renderer_.reset(
+                SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        }
         if (!renderer_) {
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
@@ -139,10 +183,21 @@ public:
         return Letterbox::fit(frame, Size(static_cast<float>(width), static_cast<float>(height)));
     }
 
-    // Uploads what changed of the frame and shows it. Nothing changed and nothing asked for a
-    // redraw (an exposed or resized window) leaves the screen as it is: no upload, no present,
-    // which is what keeps a window at rest almost free.  Returns whether it presented.
+    // Shows what changed of the frame. Nothing changed and nothing asked for a redraw (an exposed
+    // or resized window) leaves the screen as it is, which is what keeps a window at rest almost
+    // free. Returns whether it presented.
     bool show(const Image& frame, const Director::FrameChange& change) {
+        return renderer_ ? render(frame, change) : paint(frame, change);
+    }
+    // The next show() presents even an unchanged frame: the window was exposed, resized or
+    // switched to full screen, or the renderer lost what it had.
+    void askRedraw() { redrawAsked_ = true; }
+    bool redrawAsked() const { return redrawAsked_; }
+
+private:
+    // With a renderer: the changed areas are uploaded into a texture of the frame, and the whole
+    // of it is drawn scaled into the window, which a GPU does for next to nothing.
+    bool render(const Image& frame, const Director::FrameChange& change) {
         bool wholeUpload = change.whole;
         if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
             // Our pixels are 0xAARRGGBB words, which is what ARGB8888 means to SDL.
@@ -175,26 +230,64 @@ public:
         int outputWidth = 0, outputHeight = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
         SDL_RenderSetViewport(renderer_.get(), nullptr);
-        const Letterbox box =
-            Letterbox::fit(Size(static_cast<float>(frame.width()), static_cast<float>(frame.height())),
-                           Size(static_cast<float>(outputWidth), static_cast<float>(outputHeight)));
-        const SDL_Rect destination{static_cast<int>(box.x), static_cast<int>(box.y),
-                                   static_cast<int>(box.width), static_cast<int>(box.height)};
+        const IntRect box = frameRectangle(frame.width(), frame.height(), outputWidth, outputHeight);
+        const SDL_Rect destination{box.x, box.y, box.width, box.height};
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &destination);
         SDL_RenderPresent(renderer_.get());
         return true;
     }
-    // The next show() presents even an unchanged frame: the window was exposed, resized or
-    // switched to full screen, or the renderer lost what it had.
-    void askRedraw() { redrawAsked_ = true; }
-    bool redrawAsked() const { return redrawAsked_; }
 
-private:
+    // On the window's own surface: only the window pixels the changed areas reach are scaled
+    // again and sent to the display.
+    bool paint(const Image& frame, const Director::FrameChange& change) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (!surface || !canPaintScaled(surface->format->format)) {
+            return false;
+        }
+        // A resized window gets a new, blank surface.
+        const bool whole = change.whole || redrawAsked_ || surface != surface_ ||
+                           surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+        if (!whole && change.areas.empty()) {
+            return false;
+        }
+        redrawAsked_ = false;
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        const IntRect box = frameRectangle(frame.width(), frame.height(), surface->w, surface->h);
+        std::vector<IntRect> rects;
+        if (whole) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            rects.push_back(box);
+        } else {
+            for (const IntRect& area : change.areas) {
+                if (const IntRect reach = reachOf(area, box, frame.width(), frame.height()); !reach.empty()) {
+                    rects.push_back(reach);
+                }
+            }
+        }
+        paintScaled(frame, box, rects, surface->format->format, surface->pixels, surface->w, surface->h,
+                    surface->pitch);
+        if (whole) {
+            SDL_UpdateWindowSurface(window_.get());
+        } else {
+            std::vector<SDL_Rect> shown;
+            for (const IntRect& rect : rects) {
+                shown.push_back({rect.x, rect.y, rect.width, rect.height});
+            }
+            SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), static_cast<int>(shown.size()));
+        }
+        return true;
+    }
+
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
     std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+    // The window surface last painted on, without a renderer.
+    SDL_Surface* surface_ = nullptr;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool vsync_ = false;

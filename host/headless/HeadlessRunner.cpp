@@ -219,6 +219,9 @@ void HeadlessRunner::advanceFrames(int64_t frames) {
             if (options_.drawEveryFrame) {
                 director.renderFrame();
             }
+            if (options_.afterEachFrame) {
+                options_.afterEachFrame();
+            }
         }
     }
 }

@@ -191,12 +191,13 @@ TEST(SceneryArt, PopupPicturesFitWhatTheyHold) {
         EXPECT_GT(p->width, inner.first) << name;
         EXPECT_GT(p->height, inner.second) << name;
     }
-    // A list cell keeps its button clear of the name box and fits the list.
+    // A list cell keeps its button's pill (the picture less its clear margin of 40 points above
+    // it) clear of the name box and fits the list.
     for (const std::string folder : {"i4/", "i5/", "ipad/"}) {
         const auto cell = load("moregames/" + folder + "1.png"),
                    button = load("moregames/" + folder + "3.png");
         ASSERT_TRUE(cell && button) << folder;
-        EXPECT_GE(cell->height, button->height + 136) << folder;
+        EXPECT_GE(cell->height, button->height - 40 + 136) << folder;
     }
 }
 

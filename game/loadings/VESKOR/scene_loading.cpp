@@ -3,17 +3,89 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/platform/ResourceFetch.h"
+#include "engine/render/PictureLoader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/Cclog.h"
 #include "game/shell/Globals.h"
 #include "game/widgets/Layout.h"
 #include "game/widgets/SpriteLayer.h"
 #include "native/AdsPopupManager.h"
 
+#include <chrono>
+#include <optional>
+
 namespace sparkle::scene_loading {
 namespace {
+
+// A list triple loaded a slice per frame, as __G__loadResources loads it in one go: the pictures
+// (decoded on spare cores and a slice at a time here), then a few sounds a frame, then the music,
+// and the same log line at the end with the time its slices took.
+class SlicedPreload {
+public:
+    explicit SlicedPreload(const PreloadLists& lists) : lists_(lists) {
+        const auto start = std::chrono::steady_clock::now();
+        if (lists_.images) {
+            pictures_.emplace(*lists_.images);
+        }
+        spent_ += std::chrono::steady_clock::now() - start;
+    }
+
+    // True once everything is loaded.
+    bool step() {
+        if (logged_) {
+            return true;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (pictures_ && !pictures_->step()) {
+            spent_ += std::chrono::steady_clock::now() - start;
+            return false;
+        }
+        AudioEngine& audio = AudioEngine::getInstance();
+        for (int i = 0; i < SOUNDS_PER_STEP && sound_ < size(lists_.sounds); ++i) {
+            audio.preloadEffect((*lists_.sounds)[sound_++]);
+        }
+        if (sound_ == size(lists_.sounds)) {
+            for (; music_ < size(lists_.musics); ++music_) {
+                audio.preloadBackgroundMusic((*lists_.musics)[music_]);
+            }
+        }
+        spent_ += std::chrono::steady_clock::now() - start;
+        if (sound_ < size(lists_.sounds)) {
+            return false;
+        }
+        logged_ = true;
+        cclog("loaded %d images, %d sounds and %d musics in %.2f seconds",
+              pictures_ ? static_cast<int>(pictures_->loadedCount()) : 0,
+              static_cast<int>(size(lists_.sounds)), static_cast<int>(size(lists_.musics)),
+              std::chrono::duration<double>(spent_).count());
+        return true;
+    }
+
+    void finish() {
+        if (pictures_) {
+            const auto start = std::chrono::steady_clock::now();
+            pictures_->finish();
+            spent_ += std::chrono::steady_clock::now() - start;
+        }
+        while (!step()) {
+        }
+    }
+
+private:
+    static constexpr int SOUNDS_PER_STEP = 2;
+    static size_t size(const PreloadList& list) { return list ? list->size() : 0; }
+
+    PreloadLists lists_;
+    std::optional<PictureLoader> pictures_;
+    size_t sound_ = 0;
+    size_t music_ = 0;
+    bool logged_ = false;
+    std::chrono::steady_clock::duration spent_{};
+};
 
 // One loading scene's progress. The root's timers own it; it points back at nothing strongly.
 struct LoadingState {
@@ -21,6 +93,8 @@ struct LoadingState {
     SceneFactory nextSceneCreateFunc;
     bool done = false;
     Node::TimerId check = 0;
+    std::unique_ptr<SlicedPreload> preload;
+    Node::TimerId slices = 0;
 };
 
 void fadeOutThenReplace(Layer& root, const std::shared_ptr<LoadingState>& state) {
@@ -34,6 +108,10 @@ void fadeOutThenReplace(Layer& root, const std::shared_ptr<LoadingState>& state)
         // Called once: the fade runs once, and the factory is let go with the scene.
         if (!state->nextSceneCreateFunc) {
             return;
+        }
+        // Whatever the slices have not loaded yet is loaded now: the next scene expects it all.
+        if (state->preload) {
+            state->preload->finish();
         }
         auto next = state->nextSceneCreateFunc();
         state->nextSceneCreateFunc = nullptr;
@@ -95,15 +173,31 @@ std::shared_ptr<Scene> create(const PreloadList& images, const PreloadList& soun
             },
             CHECK_INTERVAL);
         self.scheduleOnce(
-            [state] {
+            [state, rootPointer] {
                 // Where files arrive late (a web page), the lists' files are fetched first; on
-                // disk they are there and this runs at once.
-                fetchResources(namesIn(state->lists), [state] {
+                // disk they are there and this runs at once. The answer may come after the
+                // scene has gone.
+                std::weak_ptr<Node> alive = rootPointer->shared_from_this();
+                fetchResources(namesIn(state->lists), [state, alive, rootPointer] {
+                    if (alive.expired()) {
+                        return;
+                    }
                     // The previous scene is gone by now, so its pictures are released before
                     // the next scene's are loaded.
                     TextureCache::getInstance().removeUnusedTextures();
-                    __G__loadResources(state->lists);
+                    // A slice now and one every frame after, through the check and the fade, so
+                    // that no frame carries the whole list; the fade's end takes whatever is left.
+                    state->preload = std::make_unique<SlicedPreload>(state->lists);
                     state->done = true;
+                    if (!state->preload->step()) {
+                        state->slices = rootPointer->schedule(
+                            [state, rootPointer](float) {
+                                if (state->preload->step()) {
+                                    rootPointer->unschedule(state->slices);
+                                }
+                            },
+                            0);
+                    }
                 });
             },
             PRELOAD_DELAY);

@@ -420,6 +420,27 @@ TEST_F(DirectorTest, DamageTrackingGivesTheFramesOfWholeRedraws) {
         {"a sprite is added", [](Nodes& n) { n.scene->addChild(n.extra, 5); }, false},
         {"it is removed", [](Nodes& n) { n.scene->removeChild(n.extra); }, false},
         {"the canvas cleared", [](Nodes& n) { n.canvas->clear(0, 0, 0, 0); }, true},
+        // The background covers the edge rows, so what changes there is redrawn in part.
+        {"a sprite moves along the top edge", [](Nodes& n) { n.plain->setPosition(30, 94); }, true},
+        {"and along the bottom edge", [](Nodes& n) { n.plain->setPosition(31, 2); }, true},
+        {"a scaled sprite drawn as before", [](Nodes& n) { n.turned->setRotation(0); }, true},
+        {"and again, from its copy", [](Nodes& n) { n.plain->setPosition(12, 20); }, true},
+        {"many small changes apart",
+         [](Nodes& n) {
+             for (int i = 0; i < 9; ++i) {
+                 auto dot = ColorLayer::create({static_cast<uint8_t>(20 * i), 40, 200, 180}, 2, 2);
+                 dot->setPosition(static_cast<float>(i % 3) * 25 + 3, static_cast<float>(i / 3) * 40 + 5);
+                 n.patch->addChild(dot);
+             }
+         },
+         true},
+        {"they move",
+         [](Nodes& n) {
+             for (const auto& dot : n.patch->getChildren()) {
+                 dot->setPosition(dot->getPosition().x + 1, dot->getPosition().y);
+             }
+         },
+         true},
     };
     std::vector<Director::FrameChange> changes;
     const auto play = [&](bool tracking, std::vector<double>* shares) {

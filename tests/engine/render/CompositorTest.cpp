@@ -642,5 +642,230 @@ TEST(Compositor, DrawsNothingForEmptyOrFlatInput) {
     EXPECT_EQ(picture(*target), picture(*filled(4, 4, BLUE)));
 }
 
+// A soft, uneven picture, so that any change of sample point or rounding shows.
+std::shared_ptr<Image> gradient(int width, int height, bool opaque) {
+    auto image = Image::create(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto a = opaque ? uint8_t{255} : static_cast<uint8_t>((x * 37 + y * 11) % 256);
+            image->setPixel(x, y,
+                            premultiply({static_cast<uint8_t>(x * 13), static_cast<uint8_t>(y * 7),
+                                         static_cast<uint8_t>((x + y) * 5), a}));
+        }
+    }
+    return image;
+}
+
+TEST(Compositor, ScaledPictureDrawnAgainFromItsCopyGivesTheSamePixels) {
+    struct Case {
+        const char* name;
+        Affine transform;
+        uint8_t opacity;
+        bool opaque;
+        std::optional<IntRect> clip;
+    };
+    const Case cases[] = {
+        {"shrunk", {0.86f, 0, 0, 0.86f, 3.3f, 2.7f}, 255, false, {}},
+        {"grown, faded", {1.1f, 0, 0, 1.1f, -2.25f, 1.5f}, 140, false, {}},
+        {"opaque, flipped", {0.9f, 0, 0, -0.9f, 1.6f, 30.1f}, 255, true, {}},
+        {"clipped", {0.98f, 0, 0, 0.98f, 4.4f, 3.9f}, 255, false, IntRect{5, 6, 11, 9}},
+        {"off the edge", {1.3f, 0, 0, 1.3f, -9.7f, 12.2f}, 255, false, {}},
+    };
+    const uint32_t background = 0xff3060a0u;
+    setScaledCopyBudget(SCALED_COPY_DEFAULT_BUDGET_BYTES);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = gradient(29, 31, c.opaque);
+        DrawOptions options;
+        options.transform = c.transform;
+        options.opacity = c.opacity;
+        options.clip = c.clip;
+        setCompositorScaledCopies(false);
+        auto direct = filled(32, 32, background);
+        drawImage(*direct, *source, {0, 0, 29, 31}, options);
+        setCompositorScaledCopies(true);
+        // Seen once, then drawn from a copy the next frame.
+        for (int frame = 0; frame < 3; ++frame) {
+            auto again = filled(32, 32, background);
+            drawImage(*again, *source, {0, 0, 29, 31}, options);
+            EXPECT_EQ(picture(*again), picture(*direct)) << "frame " << frame;
+            endCompositorFrame();
+        }
+        EXPECT_GT(scaledCopyBytes(), 0u);
+    }
+    setCompositorScaledCopies(false);
+    setCompositorScaledCopies(true);
+}
+
+TEST(Compositor, ACanvasPaintedBetweenFramesDrawsScaledAsIfDrawnDirect) {
+    setCompositorScaledCopies(true);
+    const uint32_t background = 0xff3060a0u;
+    DrawOptions options;
+    options.transform = {0.98f, 0, 0, 0.98f, 1.3f, 2.6f};
+    // Each frame a dab somewhere else, drawn as a brush draws it (the canvas knows where); at the
+    // edges too, which the padded filter spreads beyond.
+    const auto canvas = Image::create(30, 30);
+    const auto dab = gradient(5, 5, true);
+    const std::pair<float, float> dabs[] = {{10, 10}, {0, 3}, {26, 25}, {13, 0}, {4.5f, 18.25f}, {25, 25}};
+    for (const auto& [x, y] : dabs) {
+        drawImage(*canvas, *dab, {0, 0, 5, 5}, at(x, y));
+        // A picture never seen before is drawn direct.
+        const Image fresh(*canvas);
+        auto direct = filled(32, 32, background);
+        drawImage(*direct, fresh, {0, 0, 30, 30}, options);
+        auto drawn = filled(32, 32, background);
+        drawImage(*drawn, *canvas, {0, 0, 30, 30}, options);
+        EXPECT_EQ(picture(*drawn), picture(*direct)) << "dab at " << x << "," << y;
+        endCompositorFrame();
+    }
+    EXPECT_GT(scaledCopyBytes(), 0u);
+}
+
+TEST(Compositor, ScaledCopiesStayWithinTheirBudgetAndGoWhenNoLongerDrawn) {
+    setCompositorScaledCopies(false);
+    setCompositorScaledCopies(true);
+    const auto source = gradient(40, 40, false);
+    DrawOptions options;
+    options.transform = Affine::scaling(0.8f, 0.8f);
+    auto target = Image::create(64, 64);
+    const size_t one = 32 * 32 * 4;
+    setScaledCopyBudget(2 * one);
+    for (int frame = 0; frame < 6; ++frame) {
+        // Three places: three copies wanted, two fit.
+        for (float x : {0.0f, 10.5f, 20.25f}) {
+            options.transform.tx = x;
+            drawImage(*target, *source, {0, 0, 40, 40}, options);
+        }
+        EXPECT_LE(scaledCopyBytes(), 2 * one);
+        endCompositorFrame();
+    }
+    EXPECT_GT(scaledCopyBytes(), 0u);
+    for (int frame = 0; frame < 200; ++frame) {
+        endCompositorFrame();
+    }
+    EXPECT_EQ(scaledCopyBytes(), 0u);
+    setScaledCopyBudget(SCALED_COPY_DEFAULT_BUDGET_BYTES);
+}
+
+TEST(Compositor, AFilteredDrawOfAMostlyClearPictureReachesOnlyAsFarAsItsContent) {
+    // Clear but for a block in the middle, or at an edge, which a padded scale repeats beyond.
+    struct Case {
+        const char* name;
+        IntRect block;
+        Affine transform;
+        BlendMode blend;
+    };
+    const Affine turned{0.866f, 0.5f, -0.5f, 0.866f, 30, 2};
+    const Case cases[] = {
+        {"scaled", {10, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Normal},
+        {"added", {10, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Additive},
+        {"erased", {30, 33, 6, 6}, {0.7f, 0, 0, 0.7f, 3, 1}, BlendMode::Erase},
+        {"turned", {10, 20, 6, 6}, turned, BlendMode::Normal},
+        {"at the left edge", {0, 20, 6, 6}, {1.5f, 0, 0, 1.5f, 3, 1}, BlendMode::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Image::create(40, 40);
+        for (int y = c.block.y; y < c.block.y + c.block.height; ++y) {
+            for (int x = c.block.x; x < c.block.x + c.block.width; ++x) {
+                source->setPixel(x, y, premultiply({200, static_cast<uint8_t>(x * 9), 40, 220}));
+            }
+        }
+        DrawOptions options;
+        options.transform = c.transform;
+        options.blend = c.blend;
+        auto target = filled(64, 64, 0xff204060u);
+        std::vector<DrawRecord> records;
+        {
+            DrawRecording recording(*target, records);
+            drawImage(*target, *source, {0, 0, 40, 40}, options);
+        }
+        ASSERT_EQ(records.size(), 1u);
+        // The whole picture placed would cover a box several times larger.
+        const Rect whole = c.transform.applyToRect({0, 0, 40, 40});
+        const IntRect box = records[0].box;
+        EXPECT_LT(4.0f * float(box.width * box.height), whole.size.width * whole.size.height);
+        // And what it draws is what plain pixman draws over the whole box.
+        drawImage(*target, *source, {0, 0, 40, 40}, options);
+        setCompositorFastPaths(false);
+        auto plain = filled(64, 64, 0xff204060u);
+        drawImage(*plain, *source, {0, 0, 40, 40}, options);
+        setCompositorFastPaths(true);
+        EXPECT_EQ(picture(*target), picture(*plain));
+    }
+}
+
+TEST(Compositor, ARegionGivesWhatEachOfItsRectanglesGivesAsAClip) {
+    const std::vector<IntRect> overlapping = {{1, 1, 9, 5}, {6, 3, 10, 9}, {20, 2, 6, 25}, {3, 18, 12, 4}};
+    const std::vector<IntRect> region = disjointUnion(overlapping);
+    // The same pixels as the rectangles, each once.
+    std::vector<int> covered(32 * 32, 0), wanted(32 * 32, 0);
+    for (const IntRect& r : region) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                ++covered[size_t(y * 32 + x)];
+            }
+        }
+    }
+    for (const IntRect& r : overlapping) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                wanted[size_t(y * 32 + x)] = 1;
+            }
+        }
+    }
+    EXPECT_EQ(covered, wanted);
+
+    const Affine turned{0.866f, 0.5f, -0.5f, 0.866f, 9, -3};
+    struct Case {
+        const char* name;
+        Affine transform;
+        BlendMode blend;
+        uint8_t opacity;
+        Color3B tint;
+        int kind; // 0 picture, 1 fill, 2 masked
+    };
+    const Case cases[] = {
+        {"plain", Affine::translation(2, 1), BlendMode::Normal, 255, Color3B::white(), 0},
+        {"scaled", {0.9f, 0, 0, 0.9f, 1.5f, 2.5f}, BlendMode::Normal, 200, Color3B::white(), 0},
+        {"turned", turned, BlendMode::Normal, 255, Color3B::white(), 0},
+        {"tinted", Affine::translation(1, 0), BlendMode::Normal, 255, {200, 100, 50}, 0},
+        {"added, scaled", {1.2f, 0, 0, 1.2f, 0, 0}, BlendMode::Additive, 180, Color3B::white(), 0},
+        {"erased", Affine::translation(0, 3), BlendMode::Erase, 255, Color3B::white(), 0},
+        {"fill", Affine::translation(3, 4), BlendMode::Normal, 160, Color3B::white(), 1},
+        {"masked", Affine::translation(1, 1), BlendMode::Normal, 255, Color3B::white(), 2},
+    };
+    const auto source = gradient(30, 30, false);
+    const auto mask = gradient(20, 20, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawOptions options;
+        options.transform = c.transform;
+        options.blend = c.blend;
+        options.opacity = c.opacity;
+        options.tint = c.tint;
+        const auto draw = [&](Image& target, const DrawOptions& o) {
+            if (c.kind == 0) {
+                drawImage(target, *source, {0, 0, 30, 30}, o);
+            } else if (c.kind == 1) {
+                fillRect(target, 20, 24, {90, 200, 40, 255}, o);
+            } else {
+                drawImageMasked(target, *source, {0, 0, 30, 30}, *mask, Affine::translation(4, 5), o);
+            }
+        };
+        auto byClips = filled(32, 32, 0xff102030u);
+        for (const IntRect& r : region) {
+            DrawOptions clipped = options;
+            clipped.clip = r;
+            draw(*byClips, clipped);
+        }
+        auto byRegion = filled(32, 32, 0xff102030u);
+        DrawOptions throughRegion = options;
+        throughRegion.region = &region;
+        draw(*byRegion, throughRegion);
+        EXPECT_EQ(picture(*byRegion), picture(*byClips));
+    }
+}
+
 } // namespace
 } // namespace sparkle

@@ -105,6 +105,8 @@ TEST(Image, ChangesWithinAnAreaKeepOpacityAndWhereTheyWere) {
         for (size_t band = 0; band < spans.size(); ++band) {
             EXPECT_EQ(spans[band].first, expected[band].first) << band;
             EXPECT_EQ(spans[band].end, expected[band].end) << band;
+            EXPECT_EQ(spans[band].holeFirst, expected[band].holeFirst) << band;
+            EXPECT_EQ(spans[band].holeEnd, expected[band].holeEnd) << band;
         }
     }
 
@@ -117,6 +119,55 @@ TEST(Image, ChangesWithinAnAreaKeepOpacityAndWhereTheyWere) {
     EXPECT_EQ(image->changedSince(opaqueStamp), std::nullopt);
     // A stamp of another picture is none of this one's.
     EXPECT_EQ(image->changedSince(Image::create(1, 1)->contentStamp()), std::nullopt);
+}
+
+TEST(Image, ContentSpansSkipTheClearMiddleOfAFrame) {
+    // A frame: two columns at the sides in every row, a bottom edge of its own band; a narrow gap
+    // in the third band is not worth a hole.
+    auto frame = Image::create(100, 48);
+    for (int y = 0; y < 48; ++y) {
+        frame->setPixel(2, y, 0xff000000u);
+        frame->setPixel(90, y, 0x40000000u);
+    }
+    for (int x = 0; x < 100; ++x) {
+        frame->setPixel(x, 47, 0xff000000u);
+    }
+    frame->setPixel(40, 16, 0xff000000u);
+    frame->setPixel(60, 20, 0xff000000u);
+    const auto spans = frame->contentSpans();
+    ASSERT_EQ(spans.size(), 3u);
+    const auto expect = [&](size_t band, int first, int end, int holeFirst, int holeEnd) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(spans[band].first, first);
+        EXPECT_EQ(spans[band].end, end);
+        EXPECT_EQ(spans[band].holeEnd - spans[band].holeFirst, holeEnd - holeFirst);
+        if (holeFirst < holeEnd) {
+            EXPECT_EQ(spans[band].holeFirst, holeFirst);
+        }
+    };
+    expect(0, 2, 91, 3, 90);
+    expect(1, 2, 91, 3, 40);
+    expect(2, 0, 100, 0, 0);
+}
+
+TEST(Image, APaintedCanvasStaysKnownTranslucentWithoutALookWhileItsClearPixelIsMissed) {
+    auto canvas = Image::create(64, 64);
+    EXPECT_FALSE(canvas->isOpaque());
+    // A draw over one part, as the compositor tells it: the corner is still clear.
+    canvas->beginChange({10, 10, 20, 20});
+    std::fill_n(canvas->row(15) + 10, 20, 0xff000000u);
+    canvas->endChange();
+    EXPECT_FALSE(canvas->isOpaque());
+    // Covering everything, a part at a time, ends opaque: each draw that covers the known clear
+    // pixel makes it look again.
+    for (int y = 0; y < 64; y += 16) {
+        canvas->beginChange({0, y, 64, 16});
+        for (int row = y; row < y + 16; ++row) {
+            std::fill_n(canvas->row(row), 64, 0xff102030u);
+        }
+        canvas->endChange();
+        EXPECT_EQ(canvas->isOpaque(), y == 48) << y;
+    }
 }
 
 TEST(Image, CountsPixelsWithAlphaBelowThreshold) {

@@ -218,6 +218,35 @@ TEST_F(SceneLoadingTest, ReleasesThePreviousPicturesBeforeLoadingTheNextOnes) {
     EXPECT_TRUE(TextureCache::getInstance().textureForKey("pics/next.png"));
 }
 
+TEST_F(SceneLoadingTest, AListOfManySlicesIsAllCachedWhenTheNextSceneIsMade) {
+    // Pictures of noise, which do not compress: far more than one frame's slice.
+    std::vector<std::string> names;
+    uint32_t seed = 7;
+    for (int i = 0; i < 8; ++i) {
+        const auto noise = Image::create(200, 200);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                noise->setPixel(x, y, seed | 0xff000000u);
+            }
+        }
+        names.push_back("pics/noise" + std::to_string(i) + ".png");
+        ASSERT_TRUE(savePng(*noise, (root / names.back()).string()));
+    }
+    size_t cachedAtFactory = 0;
+    auto scene = scene_loading::create(names, std::nullopt, std::nullopt, [&] {
+        for (const auto& name : names) {
+            cachedAtFactory += TextureCache::getInstance().textureForKey(name) != nullptr;
+        }
+        return Scene::create();
+    });
+    Director::instance().runWithScene(scene);
+    runFrames(80);
+    EXPECT_EQ(cachedAtFactory, names.size());
+    ASSERT_LT(preloadLine(), log.lines().size());
+    EXPECT_EQ(log.lines()[preloadLine()].rfind("loaded 8 images, 0 sounds and 0 musics in ", 0), 0u);
+}
+
 TEST_F(SceneLoadingTest, PictureFollowsOrientationAndDeviceClass) {
     struct Case {
         TargetDevice device;

@@ -89,10 +89,10 @@ TEST_P(TouchTargetScenarioTest, EveryNodeAChildPressesIsAtLeast88PointsEachWay) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TouchTargetScenarioTest,
-                         testing::Values(Device{"iphone4", "--platform ios --device iphone4"},
-                                         Device{"iphone5", "--platform ios --device iphone5"},
-                                         Device{"ipad", "--platform ios --device ipad"},
-                                         Device{"android", "--device android"}),
+                         testing::Values(Device{"iphone4", "--platform ios --device iphone4 --demo-feed"},
+                                         Device{"iphone5", "--platform ios --device iphone5 --demo-feed"},
+                                         Device{"ipad", "--platform ios --device ipad --demo-feed"},
+                                         Device{"android", "--device android --demo-feed"}),
                          [](const testing::TestParamInfo<Device>& device) {
                              return std::string(device.param.name);
                          });
