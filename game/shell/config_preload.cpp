@@ -6,7 +6,9 @@
 #include "game/shell/Geometry.h"
 #include "game/shell/Globals.h"
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 namespace sparkle {
 
@@ -68,6 +70,112 @@ void appendNumbered(Names& names, const std::string& folder, int first, int last
     }
 }
 
+// "spa/towel%d.png" with 2: "spa/towel2.png"; each "%d" in turn takes the next number.
+std::string numbered(const std::string& pattern, std::initializer_list<int> numbers) {
+    std::string name = pattern;
+    size_t from = 0;
+    for (int number : numbers) {
+        const size_t at = name.find("%d", from);
+        if (at == std::string::npos) {
+            break;
+        }
+        const std::string digits = std::to_string(number);
+        name.replace(at, 2, digits);
+        from = at + digits.size();
+    }
+    return name;
+}
+
+// The bench's page, return, reset and home buttons: the scene before has let them go.
+void appendBenchButtons(Names& names, bool reset) {
+    for (const char* name : {"menu/1.png", "menu/1b.png", "menu/home.png"}) {
+        names.emplace_back(name);
+    }
+    if (reset) {
+        names.emplace_back("menu/9.png");
+    }
+}
+
+// What each scene puts up beyond the lists above as it is built and entered: the character's
+// face layers, eye pictures and default garments, the brushes, the surfaces' pictures, the
+// particles. Loaded here so that the frames that build and enter the scene decode nothing (the
+// scenes choose them by character in the same way).
+void appendBrushes(Names& names) {
+    for (const char* name : {"dot-large.png", "dot-medium.png", "dot-small.png"}) {
+        names.emplace_back(name);
+    }
+}
+
+// The pictures of the makeup's surfaces on a fresh face, which the dress-up takes over.
+void appendMakeupSurfaces(Names& names, int character) {
+    for (const char* name :
+         {"makeup/blusher/1.png", "makeup/eyeline/1.png", "makeup/eyeshadow/1.png", "makeup/lash/1.png"}) {
+        names.emplace_back(name);
+    }
+    names.push_back(numbered("makeup/brow/%d.png", {character + 16}));
+    names.push_back(numbered("makeup/lipstick/%d.png", {character + 23}));
+}
+
+void appendSpaFace(Names& names, int character) {
+    names.push_back(numbered("makeup/model/eyeW%d.png", {character}));
+    names.push_back(numbered("makeup/eye/%d.png", {character + 16}));
+    names.push_back(numbered("makeup/brow/%d.png", {character + 16}));
+    names.push_back(numbered("makeup/model/%d.png", {character}));
+    names.push_back(numbered("spa/Features%d.png", {character}));
+    names.push_back(numbered("spa/closeeye/Half-closed-eyes-%d.png", {character}));
+    names.push_back(numbered("spa/closeeye/closed-eyes-%d.png", {character}));
+    names.push_back(numbered("spa/closeeye/FeaturesEye%d-1.png", {character == 2 ? 2 : 1}));
+    for (const char* name : {"spa/closeeye/lash1.png", "spa/closeeye/lash2.png", "spa/closeeye/lash3.png",
+                             "spa/eyeShadow1.png"}) {
+        names.emplace_back(name);
+    }
+    // "spa/towel1.png" is among the props already.
+    if (character != 1) {
+        names.push_back(numbered("spa/towel%d.png", {character}));
+    }
+    names.push_back(numbered("spa/drop%d.png", {character >= 1 && character <= 3 ? character : 1}));
+    names.emplace_back("particles/shower.png");
+    names.emplace_back("particles/steam.png");
+    appendBrushes(names);
+}
+
+void appendMakeupFace(Names& names, int character) {
+    names.push_back(numbered("spa/model/%d.png", {character}));
+    names.push_back(numbered("makeup/eye/%d.png", {character + 16}));
+    names.push_back(numbered("makeup/earring/m%d.png", {character}));
+    names.push_back(numbered("spa/towel%d.png", {character}));
+    for (const char* name :
+         {"spa/eyeShadow1.png", "spa/closeeye/lash1.png", "spa/lash.png", "makeup/necklace/1.png"}) {
+        names.emplace_back(name);
+    }
+    appendMakeupSurfaces(names, character);
+    appendBrushes(names);
+}
+
+void appendDressDefaults(Names& names, int character) {
+    // The default crown of each character, as the dress-up scene puts it on (an unknown
+    // character takes the nearest one's).
+    const int crowns[] = {17, 6, 8};
+    names.push_back(numbered("dress/model/%dh.png", {character}));
+    names.push_back(numbered("dress/crown/%d.png", {crowns[std::clamp(character, 1, 3) - 1]}));
+    for (const char* name :
+         {"dress/bra.png", "dress/dress/1.png", "dress/cape/1.png", "dress/cape/1a.png",
+          "dress/earring/1.png", "dress/necklace/1.png", "dress/collar/1.png", "dress/gloves/1.png",
+          "dress/shoes/1.png", "dress/sticks/1.png", "dress/sticks/1a.png", "dress/11.png", "dress/2a.png"}) {
+        names.emplace_back(name);
+    }
+    // The default hair, front and back.
+    const int style = character == 2 ? 2 : 1;
+    const int colour = character == 2 ? 2 : character == 3 ? 4 : 1;
+    names.push_back(numbered("dress/hair/%d/%d.png", {style, colour}));
+    names.push_back(numbered("dress/hair/%d/%d-1.png", {style, colour}));
+    // A made-up face brings its surfaces, which load their pictures again as the scene enters.
+    if (__G__makeup2dressupLayer1) {
+        appendMakeupSurfaces(names, character);
+    }
+    appendBrushes(names);
+}
+
 const std::string kMusic = "sfx/bgs/BG Music.mp3";
 
 } // namespace
@@ -113,6 +221,9 @@ PreloadLists spa() {
     appendNumbered(images, "spa/nose", 1, 5);
     images.push_back(modelOf("spa"));
     images.push_back(backgroundOf(2));
+    appendSpaFace(images, __G__characterId);
+    images.push_back(deviceWord() == "ipad" ? "spa/1iPad.png" : "spa/1iPhone.png");
+    appendBenchButtons(images, false);
     return {images,
             Names{"sfx/spa/2 - I like bubbles.mp3", "sfx/spa/3 - Cool!.mp3",
                   "sfx/spa/4 - A facial mask is girl's favorite.mp3", "sfx/spa/5 - spa is so much fun.mp3",
@@ -141,6 +252,8 @@ PreloadLists makeup() {
     }
     images.push_back(modelOf("makeup"));
     images.push_back(backgroundOf(2));
+    appendMakeupFace(images, __G__characterId);
+    appendBenchButtons(images, true);
     return {images,
             Names{"sfx/makeup/2 - Cool!.mp3", "sfx/makeup/3 - Gorgious!.mp3", "sfx/makeup/5 - Fantastic!.mp3",
                   "sfx/makeup/6 - That's really pretty.mp3", "sfx/makeup/7 - I like it.mp3",
@@ -162,6 +275,8 @@ PreloadLists dress() {
     }
     images.push_back(modelOf("dress"));
     images.push_back(backgroundOf(1));
+    appendDressDefaults(images, __G__characterId);
+    appendBenchButtons(images, true);
     return {images,
             Names{"sfx/dress/2 - That's a beautiful dress.mp3", "sfx/dress/3 - Fantastic!.mp3",
                   "sfx/dress/4 - Cool!.mp3", "sfx/dress/5 - Gorgious!.mp3",

@@ -21,6 +21,11 @@
 namespace sparkle::scene_loading {
 namespace {
 
+SliceClock& sliceClock() {
+    static SliceClock clock = [] { return std::chrono::steady_clock::now(); };
+    return clock;
+}
+
 // A list triple loaded a slice per frame, as __G__loadResources loads it in one go: the pictures
 // (decoded on spare cores and a slice at a time here), then a few sounds a frame, then the music,
 // and the same log line at the end with the time its slices took.
@@ -29,7 +34,9 @@ public:
     explicit SlicedPreload(const PreloadLists& lists) : lists_(lists) {
         const auto start = std::chrono::steady_clock::now();
         if (lists_.images) {
-            pictures_.emplace(*lists_.images);
+            // A picture a step: the slice is measured in time, as the bytes of a file say little
+            // of how long it takes to decode.
+            pictures_.emplace(*lists_.images, 1);
         }
         spent_ += std::chrono::steady_clock::now() - start;
     }
@@ -40,9 +47,23 @@ public:
             return true;
         }
         const auto start = std::chrono::steady_clock::now();
-        if (pictures_ && !pictures_->step()) {
-            spent_ += std::chrono::steady_clock::now() - start;
-            return false;
+        if (pictures_ && !pictures_->isFinished()) {
+            // Pictures while the next one, taken to be as long as the last (the largest come
+            // first), still fits in the slice's time; always one.
+            const SliceClock& clock = sliceClock();
+            const auto sliceStart = clock();
+            auto last = sliceStart;
+            bool finished = pictures_->step();
+            auto now = clock();
+            while (!finished && (now - sliceStart) + (now - last) < SLICE_TIME) {
+                last = now;
+                finished = pictures_->step();
+                now = clock();
+            }
+            if (!finished) {
+                spent_ += std::chrono::steady_clock::now() - start;
+                return false;
+            }
         }
         AudioEngine& audio = AudioEngine::getInstance();
         for (int i = 0; i < SOUNDS_PER_STEP && sound_ < size(lists_.sounds); ++i) {
@@ -77,6 +98,8 @@ public:
 
 private:
     static constexpr int SOUNDS_PER_STEP = 2;
+    // What one frame gives the pictures, on top of drawing the fading picture.
+    static constexpr std::chrono::microseconds SLICE_TIME{2000};
     static size_t size(const PreloadList& list) { return list ? list->size() : 0; }
 
     PreloadLists lists_;
@@ -137,6 +160,10 @@ std::vector<std::string> namesIn(const PreloadLists& lists) {
 }
 
 } // namespace
+
+void setSliceClock(SliceClock clock) {
+    sliceClock() = clock ? std::move(clock) : SliceClock([] { return std::chrono::steady_clock::now(); });
+}
 
 std::string backgroundPicture() {
     const std::string size =

@@ -5,6 +5,7 @@
 
 #include "game/shell/config_preload.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ inline constexpr float FADE_DURATION = 0.5f;
 
 // "loadings/VESKOR/portrait/640x1136.jpg" and the like, by orientation and device class.
 std::string backgroundPicture();
+
+// The clock that times the preload's slices: each frame decodes pictures for about two
+// milliseconds (for tests; none puts back the steady clock).
+using SliceClock = std::function<std::chrono::steady_clock::time_point()>;
+void setSliceClock(SliceClock clock);
 
 // The caller replaces the running scene by the result, without a transition.
 std::shared_ptr<Scene> create(const PreloadList& images, const PreloadList& sounds, const PreloadList& musics,

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdlib.h>
 
@@ -245,6 +248,65 @@ TEST_F(SceneLoadingTest, AListOfManySlicesIsAllCachedWhenTheNextSceneIsMade) {
     EXPECT_EQ(cachedAtFactory, names.size());
     ASSERT_LT(preloadLine(), log.lines().size());
     EXPECT_EQ(log.lines()[preloadLine()].rfind("loaded 8 images, 0 sounds and 0 musics in ", 0), 0u);
+}
+
+TEST_F(SceneLoadingTest, EachFrameDecodesPicturesForItsTimeWhateverTheirFileSizes) {
+    // Pictures whose files are small: their bytes would all fit in one slice. Each file smaller
+    // than the one before, so that the largest-first decoding goes in the list's order. On one
+    // core, so that only the frames decode, and on a clock that moves by `tick` at each reading.
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("pics/flat" + std::to_string(i) + ".png");
+        const auto flat = Image::create(64 + 64 * (7 - i), 64 + 64 * (7 - i));
+        flat->fill(0xff203040u);
+        ASSERT_TRUE(savePng(*flat, (root / names.back()).string()));
+        if (i > 0) {
+            ASSERT_LT(std::filesystem::file_size(root / names[i]),
+                      std::filesystem::file_size(root / names[i - 1]));
+        }
+    }
+    cpu_set_t cores;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(cores), &cores), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &cores)) {
+            CPU_SET(core, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    struct Case {
+        std::chrono::microseconds tick;
+        size_t perFrame;
+    };
+    // Within a slice of 2 ms: a picture that took 0.8 ms leaves room for one more, one of 3 ms
+    // for none.
+    const Case cases[] = {{std::chrono::microseconds(800), 2}, {std::chrono::microseconds(3000), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick.count());
+        TextureCache::getInstance().removeAllTextures();
+        Director::reset();
+        auto now = std::chrono::steady_clock::time_point{};
+        scene_loading::setSliceClock([&now, &c] { return now += c.tick; });
+        const auto cached = [&names] {
+            return static_cast<size_t>(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+                return TextureCache::getInstance().textureForKey(name) != nullptr;
+            }));
+        };
+        Director::instance().runWithScene(
+            scene_loading::create(names, std::nullopt, std::nullopt, [] { return Scene::create(); }));
+        for (int i = 0; i < 60 && cached() == 0; ++i) {
+            runFrames(1);
+        }
+        EXPECT_EQ(cached(), c.perFrame);
+        runFrames(1);
+        EXPECT_EQ(cached(), 2 * c.perFrame);
+        runFrames(60);
+        EXPECT_EQ(cached(), names.size());
+    }
+    scene_loading::setSliceClock(nullptr);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(cores), &cores), 0);
 }
 
 TEST_F(SceneLoadingTest, PictureFollowsOrientationAndDeviceClass) {

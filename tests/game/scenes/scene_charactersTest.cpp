@@ -144,9 +144,9 @@ TEST_F(SceneCharactersTest, NextOpensTheChosenActivityWithItsListsAndItsHomeButt
         float settle; // the scene takes touches after this long
     };
     const Case cases[] = {
-        {2, "spa", "loaded 49 images, 16 sounds and 0 musics", "spa", 0.2f},
-        {3, "makeup", "loaded 149 images, 8 sounds and 0 musics", "makeup", 1.8f},
-        {4, "dress", "loaded 94 images, 10 sounds and 0 musics", "dress", 1.8f},
+        {2, "spa", "loaded 72 images, 16 sounds and 0 musics", "spa", 0.2f},
+        {3, "makeup", "loaded 170 images, 8 sounds and 0 musics", "makeup", 1.8f},
+        {4, "dress", "loaded 118 images, 10 sounds and 0 musics", "dress", 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -907,7 +907,7 @@ TEST_F(SceneDressTest, ReturnGoesToAFreshMakeupScene) {
     EXPECT_TRUE(dress.expired());
     // The makeup scene's lists were loaded on the way.
     EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
-                            [](const std::string& line) { return line.rfind("loaded 149 images", 0) == 0; }));
+                            [](const std::string& line) { return line.rfind("loaded 170 images", 0) == 0; }));
 }
 
 } // namespace

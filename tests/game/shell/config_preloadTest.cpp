@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "game/shell/Globals.h"
+#include "game/widgets/Layer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST_F(ConfigPreloadTest, NamedTriplesHaveTheirSizes) {
     const Case cases[] = {
         {"global", 0, 9, 1, false, true},      {"home", 5, 1, 1, true, true},
         {"characters", 0, 4, 0, false, false}, {"characters2", 0, 1, 0, false, false},
-        {"spa", 49, 16, 0, true, false},       {"makeup", 149, 8, 0, true, false},
-        {"dress", 94, 10, 0, true, false},
+        {"spa", 71, 16, 0, true, false},       {"makeup", 170, 8, 0, true, false},
+        {"dress", 118, 10, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,17 +121,29 @@ TEST_F(ConfigPreloadTest, EveryEntryIsAResourceOfTheGame) {
     for (std::string line; std::getline(file, line);) {
         resources.insert(line);
     }
-    for (int character = 1; character <= 3; ++character) {
-        __G__characterId = character;
-        for (const char* name : {"global", "home", "characters", "characters2", "spa", "makeup", "dress"}) {
-            const PreloadLists lists = *config_preload::named(name);
-            for (const PreloadList* list : {&lists.images, &lists.sounds, &lists.musics}) {
-                for (const std::string& entry : list->value_or(std::vector<std::string>{})) {
-                    EXPECT_TRUE(resources.count(entry)) << name << ": " << entry;
+    // Every character, and the dress-up's list with a made-up face handed over and without.
+    for (const bool madeUp : {false, true}) {
+        __G__makeup2dressupLayer1 = madeUp ? Layer::create() : nullptr;
+        for (int character = 1; character <= 3; ++character) {
+            __G__characterId = character;
+            for (const char* name :
+                 {"global", "home", "characters", "characters2", "spa", "makeup", "dress"}) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(character) +
+                             (madeUp ? " made up" : ""));
+                const PreloadLists lists = *config_preload::named(name);
+                for (const PreloadList* list : {&lists.images, &lists.sounds, &lists.musics}) {
+                    std::vector<std::string> entries = list->value_or(std::vector<std::string>{});
+                    for (const std::string& entry : entries) {
+                        EXPECT_TRUE(resources.count(entry)) << entry;
+                    }
+                    std::sort(entries.begin(), entries.end());
+                    EXPECT_EQ(std::adjacent_find(entries.begin(), entries.end()), entries.end())
+                        << "duplicate";
                 }
             }
         }
     }
+    __G__makeup2dressupLayer1 = nullptr;
 }
 
 class LoadResourcesTest : public testing::Test {
