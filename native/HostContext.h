@@ -5,6 +5,8 @@
 
 #include "engine/base/Result.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ namespace sparkle {
 class Director;
 class Application;
 class MessageBoxPresenter;
+class LinkOpener;
 
 enum class HostDevice { IPhone4, IPhone5, IPad, Android };
 enum class HostPlatform { Desktop, IOS, Android };
@@ -36,6 +39,11 @@ struct HostContext {
     Application& application;
     // The host's own alert boxes (a real window's); null: boxes close at once.
     std::shared_ptr<MessageBoxPresenter> messageBoxes = nullptr;
+    // The host's way of opening links (the browser's new tab); null: the system's opener, or
+    // only the trace when headless.
+    std::shared_ptr<LinkOpener> links = nullptr;
+    // Told of each picture copied into the album (the browser offers it as a download).
+    std::function<void(const std::filesystem::path& copy)> albumSaved = nullptr;
 };
 
 // The game's entry, which a host calls once its engine is set up.

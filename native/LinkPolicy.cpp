@@ -30,7 +30,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-void waitForChild(pid_t child) {
+[[maybe_unused]] void waitForChild(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -59,6 +59,11 @@ bool isOpenableURL(std::string_view url) {
 }
 
 Status SystemLinkOpener::open(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the browser's host hands the game an opener of its own.
+    (void)wait_;
+    return Error{"no program can be started to open " + url};
+#else
     std::vector<char*> arguments{program_.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t child = 0;
     // posix_spawnp runs the program directly from an argument vector: the address is never seen
@@ -73,6 +78,7 @@ Status SystemLinkOpener::open(const std::string& url) {
         std::thread([child] { waitForChild(child); }).detach();
     }
     return Status::success();
+#endif
 }
 
 Status TracingLinkOpener::open(const std::string& url) {

@@ -181,10 +181,14 @@ Result<std::filesystem::path> PhotoAlbum::save(const std::filesystem::path& pict
 }
 
 void PhotoAlbum::saveToPhotosAlbum(const std::string& picture,
-                                   const std::function<void(const std::string& event)>& callback) {
+                                   const std::function<void(const std::string& event)>& callback,
+                                   const std::function<void(const std::filesystem::path& copy)>& copied) {
     Result<std::filesystem::path> saved = save(picture);
     if (saved) {
         log("PhotoAlbum: saved %s as %s", picture.c_str(), saved.value().c_str());
+        if (copied) {
+            copied(saved.value());
+        }
     } else {
         log("PhotoAlbum: cannot save %s: %s", picture.c_str(), saved.error().c_str());
     }

@@ -31,9 +31,11 @@ public:
 
     // Copies the picture and gives the new file's path.
     Result<std::filesystem::path> save(const std::filesystem::path& picture);
-    // As save, then tells `callback` kSaveToPhotosAlbumSuccess or kSaveToPhotosAlbumFailed.
+    // As save, then tells `saved` the copy's path (on success) and `callback`
+    // kSaveToPhotosAlbumSuccess or kSaveToPhotosAlbumFailed.
     void saveToPhotosAlbum(const std::string& picture,
-                           const std::function<void(const std::string& event)>& callback);
+                           const std::function<void(const std::string& event)>& callback,
+                           const std::function<void(const std::filesystem::path& copy)>& saved = {});
 
 private:
     std::filesystem::path folder_;

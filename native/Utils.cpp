@@ -108,13 +108,16 @@ void Utils::rateUsGP() {
 void Utils::saveToPhotosAlbum(const std::string& path,
                               const std::function<void(const std::string& event)>& callback) {
     PhotoAlbum album(services_.albumFolder.empty() ? PhotoAlbum::userAlbumFolder() : services_.albumFolder);
-    album.saveToPhotosAlbum(path, [&path, &callback](const std::string& event) {
-        EventTrace::record("album-save", EventTrace::quoted(path) +
-                                             (event == kSaveToPhotosAlbumSuccess ? " ok" : " failed"));
-        if (callback) {
-            callback(event);
-        }
-    });
+    album.saveToPhotosAlbum(
+        path,
+        [&path, &callback](const std::string& event) {
+            EventTrace::record("album-save", EventTrace::quoted(path) +
+                                                 (event == kSaveToPhotosAlbumSuccess ? " ok" : " failed"));
+            if (callback) {
+                callback(event);
+            }
+        },
+        services_.albumSaved);
 }
 
 void Utils::setColorDim(const std::shared_ptr<Node>& node, bool on) {

@@ -28,6 +28,8 @@ struct UtilsServices {
     std::shared_ptr<MessageBoxPresenter> messageBoxes;
     // Empty: the user's own album.
     std::filesystem::path albumFolder;
+    // Told of each copy the album saved.
+    std::function<void(const std::filesystem::path& copy)> albumSaved;
     // The more-games feed's base address, with its query part; empty by default.
     std::string moreGamesURL;
     // The store page rateUsGP opens, if any.

@@ -130,6 +130,19 @@ Result<bool> commitTemporaryFileIfFree(TemporaryFile& file, const std::filesyste
         if (errno == EEXIST) {
             return false;
         }
+        // A file system without hard links (FAT, the browser's): look, then rename. Only another
+        // program writing the same name in between could be replaced, and we write every name
+        // from one thread.
+        if (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+            std::error_code error;
+            if (std::filesystem::exists(target, error)) {
+                return false;
+            }
+            if (::rename(file.path.c_str(), target.c_str()) == 0) {
+                file.path.clear();
+                return true;
+            }
+        }
         Error failed{"cannot write " + target.string() + ": " + reason()};
         discardTemporaryFile(file);
         return failed;

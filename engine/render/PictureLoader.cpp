@@ -21,12 +21,17 @@ std::atomic<bool> spreadLoading{true};
 } // namespace
 
 unsigned usableProcessorCores() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page built without threads has its one: every decode takes the one-at-a-time road.
+    return 1;
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) {
         return std::max(1, CPU_COUNT(&set));
     }
     return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 
 struct PictureLoader::Load {

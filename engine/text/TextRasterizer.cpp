@@ -1,6 +1,10 @@
 #include "engine/text/TextRasterizer.h"
 
+#include "engine/platform/FileUtils.h"
+
+#ifdef SPARKLE_WITH_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -75,7 +79,9 @@ TextRasterizer& TextRasterizer::instance() {
 
 TextRasterizer::TextRasterizer() : state_(std::make_unique<State>()) {
     FT_Init_FreeType(&state_->library);
+#ifdef SPARKLE_WITH_FONTCONFIG
     FcInit();
+#endif
 }
 
 TextRasterizer::~TextRasterizer() {
@@ -85,8 +91,10 @@ TextRasterizer::~TextRasterizer() {
         }
     }
     FT_Done_FreeType(state_->library);
+#ifdef SPARKLE_WITH_FONTCONFIG
     // Hands fontconfig's caches back, so leak checks see only our own allocations.
     FcFini();
+#endif
 }
 
 std::string TextRasterizer::fontFileFor(const std::string& family) {
@@ -95,6 +103,10 @@ std::string TextRasterizer::fontFileFor(const std::string& family) {
         return found->second;
     }
     std::string file;
+#ifndef SPARKLE_WITH_FONTCONFIG
+    // Without a font lookup (in the browser) every family is drawn with the tree's own font.
+    file = FileUtils::getInstance().fullPathForFilename(FALLBACK_FONT_FILE);
+#else
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (pattern) {
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -111,6 +123,7 @@ std::string TextRasterizer::fontFileFor(const std::string& family) {
         }
         FcPatternDestroy(pattern);
     }
+#endif
     state_->fileByFamily[family] = file;
     return file;
 }

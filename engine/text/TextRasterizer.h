@@ -33,13 +33,16 @@ struct CoverageMask {
     uint8_t at(int x, int y) const { return alpha[static_cast<size_t>(y) * width + x]; }
 };
 
+// The font every family is drawn with where the system has no font lookup, as a resource name.
+inline constexpr const char* FALLBACK_FONT_FILE = "fonts/DejaVuSans.ttf";
+
 class TextRasterizer {
 public:
     static TextRasterizer& instance();
     ~TextRasterizer();
 
     Result<CoverageMask> render(const std::string& utf8, const TextStyle& style);
-    // The font file fontconfig chose for a family, for diagnostics and tests.
+    // The font file fontconfig (or the fallback) chose for a family, for diagnostics and tests.
     std::string fontFileFor(const std::string& family);
 
 private:

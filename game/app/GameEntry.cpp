@@ -53,6 +53,10 @@ UtilsServices utilsServicesFor(const HostContext& context) {
     if (!context.options.album.empty()) {
         services.albumFolder = context.options.album;
     }
+    if (context.links) {
+        services.links = context.links;
+    }
+    services.albumSaved = context.albumSaved;
     services.messageBoxes = context.messageBoxes;
     services.moreGamesURL = context.options.feedURL;
     services.storeRatingURL = kStoreRatingURL;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Memory.h"
+#include "engine/platform/ResourceFetch.h"
 #include "engine/platform/ResourceManifest.h"
 #include "game/app/SecondPhase.h"
 #include "game/app/StartupLines.h"
@@ -50,8 +51,8 @@ void firstPhase() {
     FileUtils::getInstance().addSearchPath(deviceSearchPath(__G__isAndroid, packed));
 
     // A damaged install stops here, naming what it lost, rather than trapping a child in a
-    // scene whose way out is an empty picture.
-    if (Status complete = checkResourceManifest(); !complete) {
+    // scene whose way out is an empty picture. A page's files arrive later: its site is whole.
+    if (Status complete = resourcesArriveLate() ? Status{} : checkResourceManifest(); !complete) {
         throw GameError(complete.error());
     }
 

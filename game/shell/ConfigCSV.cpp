@@ -1,4 +1,5 @@
 #include "game/shell/ConfigCSV.h"
+#include "engine/base/Decimal.h"
 
 #include "game/shell/Cclog.h"
 #include "native/Utils.h"
@@ -33,12 +34,7 @@ std::optional<double> readNumber(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return parseDecimal(text);
 }
 
 const ConfigCSV::Row& emptyRow() {

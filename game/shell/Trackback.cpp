@@ -47,7 +47,7 @@ struct Unwinding {
     int count = 0;
 };
 
-_Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* user) {
+[[maybe_unused]] _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* user) {
     auto* unwinding = static_cast<Unwinding*>(user);
     if (unwinding->count == kMaxFrames) {
         return _URC_END_OF_STACK;
@@ -67,7 +67,10 @@ _Unwind_Reason_Code collectFrame(_Unwind_Context* context, void* user) {
 // their own.
 [[gnu::noinline]] CallTrace CallTrace::capture(int skip) {
     Unwinding unwinding;
+#ifndef __EMSCRIPTEN__
+    // WebAssembly's frames cannot be walked from inside: the browser's console shows them.
     _Unwind_Backtrace(collectFrame, &unwinding);
+#endif
     CallTrace trace;
     for (int i = 1 + skip; i < unwinding.count; ++i) {
         trace.frames.push_back(describeFrame(unwinding.addresses[i]));

@@ -1,5 +1,7 @@
 #include "host/common/HostOptions.h"
 
+#include "engine/base/Decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -145,13 +147,11 @@ Result<HostOptions> parseHostOptions(const std::vector<std::string>& arguments,
         } else if (name == "--album") {
             options.album = v;
         } else if (name == "--seconds") {
-            double seconds = 0;
-            auto [rest, error] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-            if (error != std::errc() || rest != v.data() + v.size() || !std::isfinite(seconds) ||
-                seconds < 0) {
+            const std::optional<double> seconds = parseDecimal(v);
+            if (!seconds || *seconds < 0) {
                 return Error{"--seconds needs a number of seconds, 0 or more, got '" + v + "'"};
             }
-            options.seconds = seconds;
+            options.seconds = *seconds;
         } else if (name == "--seed") {
             uint64_t seed = 0;
             auto [rest, error] = std::from_chars(v.data(), v.data() + v.size(), seed);

@@ -1,6 +1,6 @@
 #include "host/desktop/ScaledPaint.h"
 
-#include "host/desktop/Letterbox.h"
+#include "host/common/Letterbox.h"
 
 #include <SDL.h>
 #include <pixman.h>

@@ -1,5 +1,7 @@
 #include "host/headless/Script.h"
 
+#include "engine/base/Decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -27,9 +29,11 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 }
 
 bool parseNumber(std::string_view word, double& out) {
-    const char* end = word.data() + word.size();
-    auto [rest, error] = std::from_chars(word.data(), end, out);
-    return error == std::errc() && rest == end && std::isfinite(out);
+    const std::optional<double> number = parseDecimal(word);
+    if (number) {
+        out = *number;
+    }
+    return number.has_value();
 }
 
 bool parseCount(std::string_view word, int& out) {

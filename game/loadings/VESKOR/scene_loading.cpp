@@ -5,6 +5,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/platform/ResourceFetch.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -148,6 +149,16 @@ void fadeOutThenReplace(Layer& root, const std::shared_ptr<LoadingState>& state)
     target->runAction(Sequence::create({FadeOut::create(FADE_DURATION), replace}));
 }
 
+std::vector<std::string> namesIn(const PreloadLists& lists) {
+    std::vector<std::string> names;
+    for (const PreloadList* list : {&lists.images, &lists.sounds, &lists.musics}) {
+        if (*list) {
+            names.insert(names.end(), (*list)->begin(), (*list)->end());
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 void setSliceClock(SliceClock clock) {
@@ -190,22 +201,31 @@ std::shared_ptr<Scene> create(const PreloadList& images, const PreloadList& soun
             CHECK_INTERVAL);
         self.scheduleOnce(
             [state, rootPointer] {
-                // The previous scene is gone by now, so its pictures are released before the
-                // next scene's are loaded.
-                TextureCache::getInstance().removeUnusedTextures();
-                // A slice now and one every frame after, through the check and the fade, so that
-                // no frame carries the whole list; the fade's end takes whatever is left.
-                state->preload = std::make_unique<SlicedPreload>(state->lists);
-                state->done = true;
-                if (!state->preload->step()) {
-                    state->slices = rootPointer->schedule(
-                        [state, rootPointer](float) {
-                            if (state->preload->step()) {
-                                rootPointer->unschedule(state->slices);
-                            }
-                        },
-                        0);
-                }
+                // Where files arrive late (a web page), the lists' files are fetched first; on
+                // disk they are there and this runs at once. The answer may come after the
+                // scene has gone.
+                std::weak_ptr<Node> alive = rootPointer->shared_from_this();
+                fetchResources(namesIn(state->lists), [state, alive, rootPointer] {
+                    if (alive.expired()) {
+                        return;
+                    }
+                    // The previous scene is gone by now, so its pictures are released before
+                    // the next scene's are loaded.
+                    TextureCache::getInstance().removeUnusedTextures();
+                    // A slice now and one every frame after, through the check and the fade, so
+                    // that no frame carries the whole list; the fade's end takes whatever is left.
+                    state->preload = std::make_unique<SlicedPreload>(state->lists);
+                    state->done = true;
+                    if (!state->preload->step()) {
+                        state->slices = rootPointer->schedule(
+                            [state, rootPointer](float) {
+                                if (state->preload->step()) {
+                                    rootPointer->unschedule(state->slices);
+                                }
+                            },
+                            0);
+                    }
+                });
             },
             PRELOAD_DELAY);
     };

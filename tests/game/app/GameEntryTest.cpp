@@ -8,6 +8,7 @@
 #include "game/shell/Globals.h"
 #include "host/common/HostOptions.h"
 #include "native/AdsPopupManager.h"
+#include "native/LinkPolicy.h"
 #include "native/Utils.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -40,15 +42,19 @@ protected:
         std::filesystem::remove_all(root);
     }
     // As a host sets itself up before it calls the entry.
-    void run(HostOptions options) {
+    // `extend` adds the host's own services to the context, as a browser host does.
+    void run(HostOptions options, const std::function<void(HostContext&)>& extend = {}) {
         FileUtils& files = FileUtils::getInstance();
         files.setResourceRoot(root.string());
         files.addSearchPath("assets");
         ASSERT_TRUE(files.setWritablePath((root / "writable").string()).ok());
         Director::reset();
         Director::instance().setFrameSize(frameSizeInPixels(options.device, options.landscape));
-        started =
-            runGame(HostContext{launchOptionsOf(options), Director::instance(), Application::getInstance()});
+        HostContext context{launchOptionsOf(options), Director::instance(), Application::getInstance()};
+        if (extend) {
+            extend(context);
+        }
+        started = runGame(context);
     }
     bool logged(const std::string& line) const {
         const auto& lines = log.lines();
@@ -157,6 +163,27 @@ TEST_F(GameEntryTest, AndroidRatingRequestOpensTheStorePageAsATraceLine) {
     Utils::rateUsGP();
     ASSERT_EQ(trace.lines().size(), 1u);
     EXPECT_EQ(trace.lines()[0].rfind("open-url \"https://", 0), 0u) << trace.lines()[0];
+}
+
+TEST_F(GameEntryTest, TheHostsOwnLinkOpenerAndAlbumListenerReachTheGame) {
+    std::vector<std::string> opened;
+    std::vector<std::filesystem::path> copies;
+    HostOptions options;
+    options.album = (root / "album").string();
+    run(options, [&](HostContext& context) {
+        context.links =
+            std::make_shared<TracingLinkOpener>([&opened](const std::string& url) { opened.push_back(url); });
+        context.albumSaved = [&copies](const std::filesystem::path& copy) { copies.push_back(copy); };
+    });
+    Utils::sharedUtils().openURL("https://example.org/page");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/page"}));
+    const std::filesystem::path picture = root / "shot.jpg";
+    std::ofstream(picture) << "jpeg";
+    Utils::sharedUtils().saveToPhotosAlbum(picture.string(), nullptr);
+    Utils::sharedUtils().saveToPhotosAlbum((root / "missing.jpg").string(), nullptr);
+    ASSERT_EQ(copies.size(), 1u) << "told of the saved copy only";
+    EXPECT_EQ(copies[0].parent_path(), root / "album");
+    EXPECT_TRUE(std::filesystem::exists(copies[0]));
 }
 
 TEST_F(GameEntryTest, HeadlessRunsKeepTheAlbumInTheWritableFolderAndAnswerThroughTheDirector) {

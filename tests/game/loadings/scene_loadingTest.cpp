@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ResourceFetch.h"
 #include "engine/render/Codec.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -146,6 +147,41 @@ TEST_F(SceneLoadingTest, PreloadsThenFadesThenBuildsTheNextSceneOnce) {
     EXPECT_EQ(opacityAtFactory, 0);
     EXPECT_GT(factoryLogLines, preloadLine());
     EXPECT_EQ(Director::instance().getRunningScene(), next);
+}
+
+// Holds each request until the test answers it, as a page fetching files would.
+class HeldFetcher final : public ResourceFetcher {
+public:
+    explicit HeldFetcher(std::vector<std::vector<std::string>>& asked,
+                         std::vector<std::function<void()>>& ready)
+        : asked_(asked), ready_(ready) {}
+    void fetch(const std::vector<std::string>& names, std::function<void()> ready) override {
+        asked_.push_back(names);
+        ready_.push_back(std::move(ready));
+    }
+
+private:
+    std::vector<std::vector<std::string>>& asked_;
+    std::vector<std::function<void()>>& ready_;
+};
+
+TEST_F(SceneLoadingTest, FilesThatArriveLateAreWaitedForBeforeTheListsLoad) {
+    std::vector<std::vector<std::string>> asked;
+    std::vector<std::function<void()>> ready;
+    setResourceFetcher(std::make_unique<HeldFetcher>(asked, ready));
+    start({std::vector<std::string>{"pics/next.png"}, std::vector<std::string>{"a.mp3"},
+           std::vector<std::string>{"b.mp3"}});
+    runFrames(120);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::vector<std::string>{"pics/next.png", "a.mp3", "b.mp3"}));
+    EXPECT_EQ(preloadLine(), log.lines().size()) << "loaded before the files came";
+    EXPECT_EQ(factoryCalls, 0);
+    ready[0]();
+    runFrames(60);
+    setResourceFetcher(nullptr);
+    ASSERT_LT(preloadLine(), log.lines().size());
+    EXPECT_EQ(log.lines()[preloadLine()].rfind("loaded 1 images, 1 sounds and 1 musics in ", 0), 0u);
+    EXPECT_EQ(factoryCalls, 1);
 }
 
 TEST_F(SceneLoadingTest, ComingInByAFadeItsTimesCountFromTheFadesEnd) {

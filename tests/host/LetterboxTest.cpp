@@ -1,4 +1,4 @@
-#include "host/desktop/Letterbox.h"
+#include "host/common/Letterbox.h"
 
 #include <gtest/gtest.h>
 
