@@ -24,6 +24,8 @@ void fetchResources(const std::vector<std::string>& names, std::function<void()>
     }
 }
 
-bool resourcesArriveLate() { return installed() != nullptr; }
+bool resourcesArriveLate() {
+    return installed() != nullptr;
+}
 
 } // namespace sparkle
