@@ -14,10 +14,20 @@ source "$(dirname "$0")/xvfb-session.sh"
 start_xvfb 141 190 "$out"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 
-"$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
-game=$!
-await_window
-[ -n "$window" ] || { echo "no window appeared"; cat "$out/game.log"; exit 1; }
+# A game that found no display (the server not yet taking clients) is started once more.
+for attempt in 1 2; do
+  rm -f "$out/events.txt"
+  "$program" --events "$out/events.txt" --writable "$out/writable" >"$out/game.log" 2>&1 &
+  game=$!
+  await_window
+  [ -n "$window" ] && break
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  echo "attempt $attempt: no window appeared"
+  cat "$out/game.log"
+  sleep 1
+done
+[ -n "$window" ] || { echo "no window appeared"; exit 1; }
 
 fail() { echo "FAIL: $*"; echo "--- events"; cat "$out/events.txt"; echo "--- log"; cat "$out/game.log"; exit 1; }
 # A loaded machine may take a while: each wait allows 20 seconds.

@@ -15,7 +15,13 @@ start_xvfb() {
   game=""
   trap 'stop_xvfb' EXIT
   export DISPLAY=$display SDL_AUDIODRIVER=dummy
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break || sleep 0.1; done 2>/dev/null || true
+  # A loaded machine, or a server with many fonts to index, may take seconds to answer.
+  local answered=""
+  for _ in $(seq 300); do
+    if xdpyinfo >/dev/null 2>&1; then answered=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$answered" ] || { echo "the X server on $display did not answer within 30 s"; cat "$out/xvfb.log"; exit 1; }
 }
 
 stop_xvfb() {
