@@ -116,15 +116,6 @@ void finish(emscripten_fetch_t* fetch) {
 
 } // namespace
 
-HttpRequestOptions HttpRequestOptions::fireAndForget() {
-    HttpRequestOptions options;
-    options.maxBytes = 64u << 10;
-    options.connectTimeout = std::chrono::milliseconds(3'000);
-    options.totalTimeout = std::chrono::milliseconds(5'000);
-    options.priority = HttpPriority::Background;
-    return options;
-}
-
 HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
     if (this != &other) {
         cancel();
@@ -157,14 +148,6 @@ HttpClient::~HttpClient() {
     for (const auto& state : running_) {
         state->cancelled = true;
     }
-}
-
-Status HttpClient::checkFileName(std::string_view fileName) {
-    if (fileName.empty() || fileName == "." || fileName == ".." ||
-        fileName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
-        return Error{"not a plain file name"};
-    }
-    return Status::success();
 }
 
 HttpRequest HttpClient::get(const std::string& url, HttpCallback callback,
